@@ -1,0 +1,54 @@
+// The engine's log: one line per call, with a level. Backends print it; tests can
+// capture it by installing a sink.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+namespace Log {
+
+using Sink = std::function<void(LogLevel, std::string_view)>;
+
+// Replaces where lines go; an empty sink restores the default (stderr).
+// Returns the previous sink so a test can put it back.
+Sink SetSink(Sink sink);
+// Lines below this level are dropped (default: Info; TESSARY_LOG=debug lowers it).
+void SetMinLevel(LogLevel level);
+LogLevel MinLevel();
+
+void Write(LogLevel level, std::string_view text);
+inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
+inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+}  // namespace Log
+
+// Captures log lines for the lifetime of the object (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  const std::vector<Line>& Lines() const { return _lines; }
+  bool Contains(std::string_view text) const;
+  void Clear() { _lines.clear(); }
+
+ private:
+  std::vector<Line> _lines;
+  Log::Sink _previous;
+};
+
+}  // namespace platform
