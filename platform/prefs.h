@@ -1,0 +1,101 @@
+// The preference store: integers, reals and texts under text keys, each read with a
+// default. Changes stay in memory until Save(). Reading a key stored with another type
+// gives the default, as if it were absent.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+using PrefValue = std::variant<int, float, std::string>;
+using PrefMap = std::map<std::string, PrefValue>;
+
+// Where a store's values live between runs.
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+  virtual PrefMap Load() = 0;
+  // Returns false when the values could not be written.
+  virtual bool Save(const PrefMap& values) = 0;
+};
+
+// Keeps nothing between runs (tests).
+class MemoryPrefsBackend : public PrefsBackend {
+ public:
+  PrefMap Load() override { return saved; }
+  bool Save(const PrefMap& values) override {
+    saved = values;
+    ++saveCount;
+    return true;
+  }
+  PrefMap saved;
+  int saveCount = 0;
+};
+
+// A JSON file, written atomically. A file that cannot be read is logged and moved
+// aside (never deleted), and the store starts from defaults.
+class FilePrefsBackend : public PrefsBackend {
+ public:
+  explicit FilePrefsBackend(std::filesystem::path file) : _file(std::move(file)) {}
+  PrefMap Load() override;
+  bool Save(const PrefMap& values) override;
+  const std::filesystem::path& file() const { return _file; }
+
+  static PrefMap Decode(const std::string& text);  // throws on damage
+  static std::string Encode(const PrefMap& values);
+
+ private:
+  std::filesystem::path _file;
+};
+
+class PrefsStore {
+ public:
+  explicit PrefsStore(std::shared_ptr<PrefsBackend> backend);
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value) { _values[key] = value; }
+  void SetFloat(const std::string& key, float value) { _values[key] = value; }
+  void SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+  bool HasKey(const std::string& key) const { return _values.count(key) > 0; }
+  void DeleteKey(const std::string& key) { _values.erase(key); }
+  void DeleteAll() { _values.clear(); }
+  bool Save();
+
+  const PrefMap& values() const { return _values; }
+  PrefsBackend& backend() { return *_backend; }
+
+ private:
+  std::shared_ptr<PrefsBackend> _backend;
+  PrefMap _values;
+};
+
+// The game's store. Until a front end installs one, an in-memory store is used.
+namespace PlayerPrefs {
+
+std::shared_ptr<PrefsStore> Use(std::shared_ptr<PrefsStore> store);
+std::shared_ptr<PrefsStore> UseMemory();  // a fresh, empty in-memory store
+PrefsStore& Store();
+// The desktop file: <data folder>/prefs.json.
+std::filesystem::path DefaultFile();
+
+inline int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+inline float GetFloat(const std::string& key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+inline std::string GetString(const std::string& key, const std::string& defaultValue = "") {
+  return Store().GetString(key, defaultValue);
+}
+inline void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+inline void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+inline void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+inline bool HasKey(const std::string& key) { return Store().HasKey(key); }
+inline void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+inline void DeleteAll() { Store().DeleteAll(); }
+inline bool Save() { return Store().Save(); }
+
+}  // namespace PlayerPrefs
+}  // namespace platform
