@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/prefs.h"
 #include "storage/encryption_util.h"
 #include "storage/errors.h"
 #include "storage/json_service.h"
@@ -98,6 +99,14 @@ class LocalPersistentService : public ILocalPersistentService<T> {
   void SetRaw(std::string_view content) override {
     _obj.emplace(JsonService::ToObject<T>(content));
     Save();
+  }
+
+  // Only a record in the preference store that the file was excluded from cloud
+  // backup; the file itself is not marked.
+  bool isSetNoBackupFlagInICloud() const { return platform::PlayerPrefs::GetInt(_fullPath, 0) > 0; }
+  void setNoBackupFlagInICloud() {
+    platform::PlayerPrefs::SetInt(_fullPath, 9999);
+    platform::PlayerPrefs::Save();
   }
 
   const std::string& FullPath() const { return _fullPath; }

@@ -170,5 +170,15 @@ TEST_F(LocalPersistentServiceTest, LeadingByteOrderMarkInThePlainFileIsDropped) 
   EXPECT_EQ(service.Get().level, 2);
 }
 
+TEST_F(LocalPersistentServiceTest, NoBackupFlagIsRecordedInThePreferenceStore) {
+  const auto store = platform::PlayerPrefs::UseMemory();
+  LocalPersistentService<Progress> service(PathOf("p.dat"));
+  EXPECT_FALSE(service.isSetNoBackupFlagInICloud());
+  service.setNoBackupFlagInICloud();
+  EXPECT_TRUE(service.isSetNoBackupFlagInICloud());
+  const auto& saved = static_cast<platform::MemoryPrefsBackend&>(store->backend()).saved;
+  EXPECT_EQ(std::get<int>(saved.at(PathOf("p.dat"))), 9999);
+}
+
 }  // namespace
 }  // namespace ZUserData
