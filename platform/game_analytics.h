@@ -1,0 +1,31 @@
+// Stand-in for the progression-analytics SDK: keeps every event it is sent, writes a
+// log line for each, and lets tests read them back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class GAProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+
+struct GAProgressionEvent {
+  GAProgressionStatus status;
+  std::string progression01;
+  std::string progression02;
+  double time;  // game time when sent, seconds
+};
+
+class GameAnalytics {
+ public:
+  static void Initialize();
+  static bool IsInitialized();
+  static void NewProgressionEvent(GAProgressionStatus status, const std::string& progression01,
+                                  const std::string& progression02);
+
+  // What was sent so far in this process (tests).
+  static const std::vector<GAProgressionEvent>& Sent();
+  static void ClearSent();
+};
+
+}  // namespace platform
