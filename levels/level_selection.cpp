@@ -1,0 +1,108 @@
+#include "levels/level_selection.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "levels/player_pref_helper.h"
+#include "levels/x_random.h"
+#include "platform/log.h"
+#include "util/errors.h"
+
+namespace Gameplay {
+
+using Data::PlayerPrefHelper;
+using C::GameplayConfig::LevelList;
+using C::GameplayConfig::LevelPoolMap;
+
+namespace {
+
+void RemoveFirst(LevelList& pool, const std::string& name) {
+  auto it = std::find(pool.begin(), pool.end(), name);
+  if (it != pool.end()) pool.erase(it);
+}
+
+}  // namespace
+
+LevelSelection::Catalogue LevelSelection::GameCatalogue() {
+  return {C::GameplayConfig::DefaultLevels(), C::GameplayConfig::LevelPools(),
+          C::GameplayConfig::PoolFormula()};
+}
+
+int LevelSelection::NextPoolPosition(int poolIndex, int formulaLength) {
+  if (poolIndex == -1) return 0;
+  if (poolIndex < formulaLength - 1) return poolIndex + 1;
+  return 0;
+}
+
+std::string LevelSelection::generateLevelMap() { return generateLevelMap(GameCatalogue()); }
+
+std::string LevelSelection::generateLevelMap(const Catalogue& catalogue) {
+  const int level = PlayerPrefHelper::GetCurrentLevel();
+  const auto& defaults = catalogue.defaultLevels;
+  if (level <= static_cast<int>(defaults.size())) {
+    // Level numbers below 1 only come from a damaged store; they play the first level.
+    return defaults.at(static_cast<std::size_t>(std::max(level, 1) - 1));
+  }
+
+  std::vector<std::string> ignore = resetIgnoreLevelsIfAny(catalogue);
+  const int position =
+      NextPoolPosition(PlayerPrefHelper::GetCurrentPoolIndex(), static_cast<int>(catalogue.poolFormula.size()));
+  try {
+    // A stored position from an older formula (or a damaged store) may be out of range.
+    if (position < 0 || position >= static_cast<int>(catalogue.poolFormula.size())) {
+      throw Utils::IndexOutOfRangeError("pool position " + std::to_string(position) + " is outside the formula");
+    }
+    const int poolNumber = catalogue.poolFormula[static_cast<std::size_t>(position)];
+    LevelPoolMap pools = catalogue.levelPools;  // deep copy: the catalogue stays as built
+    auto found = pools.find(poolNumber);
+    if (found == pools.end()) throw Utils::KeyNotFoundError("no pool " + std::to_string(poolNumber));
+    LevelList& pool = found->second;
+    for (const std::string& name : ignore) RemoveFirst(pool, name);
+
+    const int r = Utils::XRandom::Range(0, static_cast<int>(pool.size()));
+    if (r >= static_cast<int>(pool.size())) {
+      throw Utils::IndexOutOfRangeError("pool " + std::to_string(poolNumber) + " has no level left");
+    }
+    std::string name = pool[static_cast<std::size_t>(r)];
+
+    ignore.push_back(name);
+    PlayerPrefHelper::SaveIgnoreLevels(ignore);
+    PlayerPrefHelper::SetCurrentPoolIndex(position);
+    return name;
+  } catch (const std::exception& error) {
+    platform::Log::Warning(std::string("level selection: pool draw failed, playing a default level: ") +
+                           error.what());
+  }
+  if (defaults.empty()) throw Utils::InvalidOperationError("no default levels");
+  return defaults[static_cast<std::size_t>(Utils::XRandom::Range(0, static_cast<int>(defaults.size())))];
+}
+
+std::vector<std::string> LevelSelection::resetIgnoreLevelsIfAny() {
+  return resetIgnoreLevelsIfAny(GameCatalogue());
+}
+
+std::vector<std::string> LevelSelection::resetIgnoreLevelsIfAny(const Catalogue& catalogue) {
+  auto stored = PlayerPrefHelper::GetIgnoreLevels();
+  if (!stored) {
+    std::vector<std::string> list(catalogue.defaultLevels.begin(), catalogue.defaultLevels.end());
+    PlayerPrefHelper::SaveIgnoreLevels(list);
+    return list;
+  }
+
+  LevelPoolMap pools = catalogue.levelPools;
+  for (auto& [number, pool] : pools) {
+    for (const std::string& name : *stored) RemoveFirst(pool, name);
+  }
+  // Every pool counts, also the ones the formula never names.
+  for (const auto& [number, pool] : pools) {
+    if (pool.empty()) {
+      std::vector<std::string> list;
+      PlayerPrefHelper::SaveIgnoreLevels(list);
+      return list;
+    }
+  }
+  return *stored;
+}
+
+}  // namespace Gameplay

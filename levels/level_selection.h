@@ -1,0 +1,43 @@
+// Which level file is played at the player's current level number: the fixed first
+// levels in order, then random draws from the numbered pools in the turn order of the
+// pool formula, avoiding the stored ignore list. The game controller calls it when a
+// level is completed (and at the very first start) and stores the answer at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/constants.h"
+
+namespace Gameplay {
+
+class LevelSelection {
+ public:
+  LevelSelection() = delete;
+
+  // The lists a selection works from. Only read: a draw works on copies.
+  struct Catalogue {
+    const C::GameplayConfig::LevelList& defaultLevels;
+    const C::GameplayConfig::LevelPoolMap& levelPools;
+    const std::vector<int>& poolFormula;
+  };
+  // The game's own catalogue.
+  static Catalogue GameCatalogue();
+
+  // The level name for the stored current level number. A pool draw stores the
+  // ignore list and the formula position; a failed draw falls back to a random
+  // default level and leaves the position, so the next call tries it again.
+  static std::string generateLevelMap();
+  static std::string generateLevelMap(const Catalogue& catalogue);
+
+  // The ignore list for the next draw: the default levels when none is stored yet (so
+  // the first draw never repeats them), a new empty list as soon as some pool has no
+  // level outside the stored one, else the stored list unchanged.
+  static std::vector<std::string> resetIgnoreLevelsIfAny();
+  static std::vector<std::string> resetIgnoreLevelsIfAny(const Catalogue& catalogue);
+
+  // The formula position after the stored one `poolIndex` (-1: none yet).
+  static int NextPoolPosition(int poolIndex, int formulaLength);
+};
+
+}  // namespace Gameplay
