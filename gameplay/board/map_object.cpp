@@ -1,0 +1,11 @@
+#include "gameplay/board/map_object.h"
+
+#include "platform/renderer.h"
+
+namespace Gameplay {
+
+void Arrow::Start() {
+  if (auto* renderer = gameObject().GetComponent<platform::Renderer>()) renderer->material()->SetAlpha(0.0f);
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,171 @@
+#include "gameplay/box.h"
+
+#include "app/constants.h"
+#include "gameplay/tile_grid.h"
+#include "platform/engine.h"
+#include "platform/haptics.h"
+#include "platform/tween.h"
+
+namespace Gameplay {
+
+using platform::ObjectRef;
+using platform::Routine;
+using platform::WaitForNextFrame;
+
+namespace {
+constexpr char kAlpha[] = "_Alpha";
+constexpr float kSquash = 0.3f;           // added to x and z, taken from y
+constexpr float kSquashSeconds = 0.16f;   // each way
+constexpr float kShowStartHeight = 1.5f;  // world height the drop-in starts from
+constexpr float kShowEndHeight = 0.685f;
+}  // namespace
+
+BoxRules::Pose Box::Pose() const {
+  return BoxRules::Pose{{_gridPosition.x, _gridPosition.z}, _isLandscape, _isUp, _isLeft};
+}
+
+void Box::SetPose(const BoxRules::Pose& pose) {
+  _gridPosition = {pose.ref.x, 0, pose.ref.z};
+  _isLandscape = pose.isLandscape;
+  _isUp = pose.isUp;
+  _isLeft = pose.isLeft;
+}
+
+void Box::Init(glm::ivec3 mapPosition) {
+  _gridPosition = mapPosition + glm::ivec3(TileGrid::Margin, 0, TileGrid::Margin);
+  _isLeft = true;
+  _isLandscape = false;
+  _isUp = false;
+  hide();
+}
+
+void Box::hide() {
+  if (_meshRenderer) _meshRenderer->material()->SetFloat(kAlpha, 0.0f);
+}
+
+void Box::ChangeColor(const glm::vec4& color) {
+  if (_meshRenderer) _meshRenderer->material()->SetColor(color);
+}
+
+bool Box::CanMove(const TileGrid& grids, const glm::vec3& dir, std::vector<Tile*>& tiles) const {
+  const Direction d = BoxRules::DirectionFromVector(dir);
+  const BoxRules::CellList cells = BoxRules::MoveCells(Pose(), d);
+  Tile* found[2] = {nullptr, nullptr};
+  for (int i = 0; i < cells.size(); ++i) {
+    found[i] = grids.At(cells[i].x, cells[i].z);
+    if (!found[i]) return false;
+  }
+  tiles.insert(tiles.end(), found, found + cells.size());
+  return true;
+}
+
+float Box::TakePivot(Direction dir) {
+  const glm::vec3 c = transform().position();
+  const glm::vec3 s = _size;
+  switch (dir) {
+    case Direction::Up:
+      _pivot = c + glm::vec3(0.0f, -s.y, s.z);
+      _axis = {1.0f, 0.0f, 0.0f};
+      return 1.0f;
+    case Direction::Down:
+      _pivot = c + glm::vec3(0.0f, -s.y, -s.z);
+      _axis = {1.0f, 0.0f, 0.0f};
+      return -1.0f;
+    case Direction::Left:
+      _pivot = c + glm::vec3(-s.x, -s.y, 0.0f);
+      _axis = {0.0f, 0.0f, 1.0f};
+      return 1.0f;
+    case Direction::Right:
+      _pivot = c + glm::vec3(s.x, -s.y, 0.0f);
+      _axis = {0.0f, 0.0f, 1.0f};
+      return -1.0f;
+  }
+  return 0.0f;
+}
+
+Routine Box::Move(const glm::vec3& direction) { return roll(BoxRules::DirectionFromVector(direction)); }
+
+Routine Box::roll(Direction dir) {
+  // The sequence may be nested in another object's sequence, so it can outlive the
+  // block (a restart clears the board mid-roll); it stops touching it then.
+  const ObjectRef<Box> self(this);
+  _gridPositionOld = _gridPosition;
+  SetPose(BoxRules::Roll(Pose(), dir));
+
+  const float sign = TakePivot(dir);
+  if (dir == Direction::Up || dir == Direction::Down) {
+    std::swap(_size.y, _size.z);
+  } else {
+    std::swap(_size.x, _size.y);
+  }
+
+  float turned = 0.0f;
+  for (bool last = false; !last;) {
+    float step = C::GameplayConfig::SpeedBoxMove * platform::Time::deltaTime();
+    if (turned + step >= 90.0f) {
+      step = 90.0f - turned;
+      last = true;
+      platform::Haptics::Impact(platform::HapticStrength::Medium);
+    }
+    transform().RotateAround(_pivot, _axis, sign * step);
+    turned += step;
+    co_yield WaitForNextFrame{};
+    if (!self) co_return;
+  }
+}
+
+Routine Box::FakeMove(const glm::vec3& direction) { return tilt(BoxRules::DirectionFromVector(direction)); }
+
+Routine Box::tilt(Direction dir) {
+  const ObjectRef<Box> self(this);
+  co_yield platform::WaitForEndOfFrame{};
+  if (!self) co_return;
+
+  const float sign = TakePivot(dir);
+  // Local values, so the restore is bit for bit whatever the parents hold.
+  const glm::vec3 savedPosition = transform().localPosition();
+  const glm::quat savedRotation = transform().localRotation();
+
+  float turned = 0.0f;
+  for (bool last = false; !last;) {
+    float step = FakeMoveSpeed * platform::Time::deltaTime();
+    if (turned + step >= FakeMoveAngle) {
+      step = FakeMoveAngle - turned;
+      last = true;
+    }
+    transform().RotateAround(_pivot, _axis, sign * step);
+    turned += step;
+    co_yield WaitForNextFrame{};
+    if (!self) co_return;
+  }
+
+  transform().RotateAround(_pivot, _axis, -sign * FakeMoveAngle);
+  platform::Haptics::Impact(platform::HapticStrength::Medium);
+  co_yield WaitForNextFrame{};
+  if (!self) co_return;
+
+  transform().SetLocalPosition(savedPosition);
+  transform().SetLocalRotation(savedRotation);
+}
+
+void Box::EffectMoveFinish() {
+  const glm::vec3 s = transform().localScale();
+  platform::Sequence squash = platform::Tweens::NewSequence();
+  squash.Append(platform::Tweens::Scale(transform(), s + glm::vec3(kSquash, -kSquash, kSquash), kSquashSeconds))
+      .Append(platform::Tweens::Scale(transform(), s, kSquashSeconds));
+  squash.SetTarget(gameObject());
+}
+
+Routine Box::Show(float timeDelay) {
+  const ObjectRef<Box> self(this);
+  const float duration = C::GameplayConfig::TimeCubeShowInSeconds;
+  co_yield platform::WaitForSeconds{timeDelay - duration / 2.0f};
+  if (!self) co_return;
+  glm::vec3 p = transform().position();
+  p.y = kShowStartHeight;
+  transform().SetPosition(p);
+  platform::Tweens::MoveY(transform(), kShowEndHeight, duration);
+  if (_meshRenderer) platform::Tweens::Fade(*_meshRenderer, kAlpha, 1.0f, duration);
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,62 @@
+// The board's templates (floor and white tiles, boundary pieces, the block and the
+// object markers) as registered factories, and the board's scene assembly: the tile
+// and object parents, the camera rig and camera, a factory and a builder wired to
+// them. Looks are placeholders for the front end; sizes and hierarchy are the board's.
+//
+// The block's body uses the opaque "Standard" shader. Its material carries "_Alpha"
+// for the drop-in (Box::Show), but an opaque shader draws at the colour's own alpha
+// and ignores "_Alpha", so Box::Init's hide() leaves the block visible: the game never
+// runs Show.
+#pragma once
+
+#include "levels/map_data.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+
+namespace Gameplay {
+
+class CameraHelper;
+class MapBuilder;
+class ObjectFactory;
+
+namespace BoardTemplates {
+inline constexpr char FloorTile[] = "FloorTile";            // Tile, 1 x TileHeight x 1
+inline constexpr char WhiteTile[] = "WhiteTile";            // where the level has no floor
+inline constexpr char Boundary[] = "BoundaryTile";          // BoundaryTileWidth wide, 1 long
+inline constexpr char BoundaryCorner[] = "BoundaryCorner";  // BoundaryTileWidth square
+inline constexpr char Cube[] = "Cube";                      // Box, 1 x 2 x 1, origin at its centre
+inline constexpr char EndPoint[] = "EndPoint";              // object markers
+inline constexpr char Grid[] = "Grid";
+inline constexpr char ColorGrid[] = "ColorGrid";
+inline constexpr char PlusGrid[] = "PlusGrid";
+
+inline constexpr float BoundaryHeight = 0.3f;   // world units
+inline constexpr float WhiteTileHeight = 0.02f; // below the floor tiles' top face
+inline constexpr float MarkerHeight = 0.01f;
+inline constexpr float MarkerWidth = 0.8f;
+}  // namespace BoardTemplates
+
+// Registers every board template that is not registered yet; safe to call again.
+void RegisterBoardTemplates();
+
+// The board's scene pieces. All parents sit at the world origin unturned, as the
+// builder's placement expects; the camera is tagged main.
+struct BoardRig {
+  platform::GameObject* Root = nullptr;           // "Board"
+  platform::GameObject* TileParent = nullptr;     // "Tiles"
+  platform::GameObject* ObjectsParent = nullptr;  // "Objects"
+  platform::GameObject* CameraRig = nullptr;      // "CameraRig", carries the CameraHelper
+  platform::Camera* Camera = nullptr;             // on "Main Camera", a child of the rig
+  ObjectFactory* Factory = nullptr;
+  MapBuilder* Builder = nullptr;
+  Gameplay::CameraHelper* CameraHelper = nullptr;
+};
+
+// The camera sits this far from the origin, looking down at the board at this angle.
+inline constexpr float BoardCameraDistance = 20.0f;
+inline constexpr float BoardCameraPitch = 60.0f;  // degrees below the horizon
+
+// Registers the templates and builds a rig under `parent` (or at the root).
+BoardRig MakeBoardRig(platform::GameObject* parent = nullptr);
+
+}  // namespace Gameplay
