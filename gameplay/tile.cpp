@@ -29,7 +29,7 @@ Routine Tile::Show(float timeDelay) {
   transform().SetPosition(p);
   platform::Tweens::MoveY(transform(), 0.0f, duration);
   if (Body) platform::Tweens::Fade(*Body, 1.0f, duration);
-  if (Layer) platform::Tweens::Fade(*Layer, 1.0f, duration);
+  if (Layer) platform::Tweens::Fade(Layer->material(), 1.0f, duration).SetTarget(gameObject());
 }
 
 }  // namespace Gameplay

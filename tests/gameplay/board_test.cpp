@@ -260,4 +260,18 @@ TEST_F(BoardTest, RegisteringTheTemplatesAgainChangesNothing) {
   EXPECT_EQ(t->Body->material()->color(), C::GameplayConfig::ColorTile3);
 }
 
+TEST_F(BoardTest, TileAppearsAfterItsDelayRisingFromBelowAndFadingIn) {
+  Build(Level({{7}}));
+  Tile* t = tiles.at(0);
+  t->Body->material()->SetAlpha(0);
+  t->Layer->material()->SetAlpha(0);
+  t->StartCoroutine(t->Show(0.25f));
+  engine.Run(15, 0.02f);  // 0.3 s: waited, then started
+  EXPECT_LT(t->transform().position().y, -0.5f);
+  engine.Run(30, 0.02f);
+  EXPECT_NEAR(t->transform().position().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(t->Body->material()->alpha(), 1.0f, 1e-4f);
+  EXPECT_NEAR(t->Layer->material()->alpha(), 1.0f, 1e-4f);
+}
+
 }  // namespace
