@@ -1,0 +1,36 @@
+#include "input/input_helper.h"
+
+namespace ZInput {
+
+std::optional<platform::Touch> InputHelper::lastFakeTouch;
+
+std::vector<platform::Touch> InputHelper::GetTouches() {
+  using platform::Input::GetMouseButton;
+  using platform::Input::GetMouseButtonDown;
+  using platform::Input::GetMouseButtonUp;
+  std::vector<platform::Touch> touches = platform::Input::touches();
+  if (!lastFakeTouch) lastFakeTouch = platform::Touch{};
+  platform::Touch& fake = *lastFakeTouch;
+  const glm::vec2 mouse = platform::Input::mousePosition();
+  if (GetMouseButtonDown(0)) {
+    fake.phase = platform::TouchPhase::Began;
+    fake.deltaPosition = glm::vec2(0.0f);
+    fake.position = mouse;
+  } else if (GetMouseButtonUp(0)) {
+    fake.phase = platform::TouchPhase::Ended;
+    fake.deltaPosition = mouse - fake.position;
+    fake.position = mouse;
+  } else if (GetMouseButton(0)) {
+    fake.phase = platform::TouchPhase::Moved;
+    fake.deltaPosition = mouse - fake.position;
+    fake.position = mouse;
+  } else {
+    lastFakeTouch.reset();
+    return touches;
+  }
+  fake.fingerId = 0;
+  touches.push_back(fake);
+  return touches;
+}
+
+}  // namespace ZInput
