@@ -1,0 +1,23 @@
+// The effect templates: the paint splash ("PaintSplash") and the celebration
+// ("Firework"). Looks are placeholders for the front end; names, sizes and hierarchy
+// are the effects'.
+#pragma once
+
+#include <memory>
+
+#include "platform/skeleton.h"
+
+namespace Gameplay {
+
+namespace EffectTemplates {
+inline constexpr char PaintSplash[] = "PaintSplash";  // PaintEffect; skeleton on child "PaintFx"
+inline constexpr char Firework[] = "Firework";        // child "Banner" holds the level banner
+}  // namespace EffectTemplates
+
+// The splash skeleton: the eight colour skins and the four splash animations.
+std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton();
+
+// Registers every effect template that is not registered yet; safe to call again.
+void RegisterEffectTemplates();
+
+}  // namespace Gameplay
