@@ -8,6 +8,6 @@ seconds="${1:-60}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 mkdir -p build/fuzz/findings build/fuzz/corpus
-cp -n fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
-exec ./build/fuzz/fuzz/fuzz_level_decode build/fuzz/corpus -artifact_prefix=build/fuzz/findings/ \
+cp -n fuzz/corpus/level_decode/* build/fuzz/corpus/ 2>/dev/null || true
+exec ./build/fuzz/fuzz/fuzz_level_decode build/fuzz/corpus -artifact_prefix=build/fuzz/findings/ -dict=fuzz/level_decode.dict \
   -max_total_time="$seconds" -print_final_stats=1

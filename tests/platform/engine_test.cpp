@@ -52,11 +52,12 @@ TEST_F(EngineTest, FrameRunsUpdateSequencesSystemsEndOfFrameThenDestroys) {
     ev.push_back("seq.end");
   }(events));
   engine.Destroy(a);
+  const auto id = a->id();
   events.clear();
   engine.Tick(0.016f);
   EXPECT_EQ(events, (std::vector<std::string>{"input", "c.Start", "c.Update", "seq.next", "tween", "render",
                                               "seq.end", "c.OnDisable", "c.OnDestroy"}));
-  EXPECT_EQ(engine.FindById(a->id()), nullptr);
+  EXPECT_EQ(engine.FindById(id), nullptr);
 }
 
 TEST_F(EngineTest, LifecycleOrderParentsBeforeChildrenAndDeactivation) {

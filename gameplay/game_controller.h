@@ -1,0 +1,94 @@
+// Runs one level at a time: picks the level from the stored progress, has the board
+// built, turns each swipe into a roll of the block or a refused-move tilt, paints the
+// tiles the block lands on, and on the last one advances the progress, stores the next
+// level at once and starts the celebration. The gameplay screen owns it and decides
+// when the next level is built (Restart).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gameplay/tile_grid.h"
+#include "levels/map_data.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/routine.h"
+
+namespace ZInput {
+class SwipeManager;
+struct SwipeAction;
+}  // namespace ZInput
+
+namespace Gameplay {
+
+class Box;
+class Tile;
+class MapBuilder;
+class CameraHelper;
+class EffectController;
+
+class GameController : public platform::Component {
+ public:
+  enum class GameState { Running = 0, Waiting = 1 };
+
+  // Set in the scene.
+  Gameplay::MapBuilder* MapBuilder = nullptr;
+  ZInput::SwipeManager* SwipeManager = nullptr;
+  Gameplay::CameraHelper* CameraHelper = nullptr;
+  Gameplay::EffectController* EffectController = nullptr;
+
+  platform::Event<> OnGameOver;  // declared for the gameplay screen; a level cannot be lost
+  platform::Event<> OnGameComplete;
+  platform::Event<> OnGameStart;
+  platform::Event<Data::ObjectType> OnShowTutorialStep;  // declared for the tutorial; never raised
+
+  // Subscribes to the board builder and the swipe detector. Once, before the first Init.
+  void Setup();
+  // Loads and starts the level the stored progress names. A level that fails to load
+  // raises here; the state then stays Waiting.
+  void Init();
+  // Clears the board and starts the stored level again (restart, replay, next level).
+  void Restart();
+  // Ends the current level as completed. `playSound` has no effect.
+  void CompleteLevel(bool playSound);
+
+  GameState State() const { return _gameState; }
+  void SetState(GameState state) { _gameState = state; }
+
+  // Read-outs for the screen and tests.
+  Box* Cube() const { return _cube; }
+  const TileGrid& GridTiles() const { return _gridTiles; }
+  int ColorCurrent() const { return _colorCurrent; }
+  bool IsLevelComplete() const { return isComplete(); }
+
+  void Update() override;
+
+  // The analytics text of a level number: at least five digits, zero-padded.
+  static std::string LevelText(int level);
+
+ private:
+  void onSwipe(const ZInput::SwipeAction& action);
+  platform::Routine startGame(std::uint64_t board);
+  platform::Routine moveCube(glm::vec3 dir, std::uint64_t board);
+  platform::Routine fakeMoveCube(glm::vec3 dir, std::uint64_t board);
+  platform::Routine updateCube(std::uint64_t board);
+  platform::Routine completeSequence();
+  bool isComplete() const;
+  // A sequence started for an earlier board must not touch this one.
+  bool isCurrentBoard(std::uint64_t board) const { return board == _board; }
+
+  Box* _cube = nullptr;
+  TileGrid _gridTiles;
+  GameState _gameState = GameState::Waiting;
+  int _colorCurrent = 0;
+  int _mapWidth = 0;
+  int _mapHeight = 0;
+  std::vector<Tile*> _tileToChangeColor;
+  std::uint64_t _board = 0;  // counts Init calls
+  bool _isSetup = false;
+};
+
+}  // namespace Gameplay
