@@ -41,7 +41,8 @@ std::string LevelText(const std::vector<std::string>& rows) {
   for (int r = 0; r < h; ++r) {
     for (int c = 0; c < w; ++c) {
       const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      data += (data.empty() ? "" : ",") + std::string(ch == '.' ? "0" : "1");
+      if (!data.empty()) data += ',';
+      data += ch == '.' ? '0' : '1';
       if (ch == 'S') {
         objects = "{\"x\":" + std::to_string(64 * c) + ",\"y\":" + std::to_string(64 * (r + 1)) +
                   ",\"width\":64,\"height\":64,\"properties\":[{\"name\":\"type\",\"value\":\"start_point\"}]}";
