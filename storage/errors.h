@@ -2,44 +2,35 @@
 // care which step failed.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "util/errors.h"
 
 namespace ZUserData {
 
-// An argument that must hold a value was none or empty; ParamName() names it.
-class ArgumentNullError : public std::invalid_argument {
+// The game's own kinds, so one catch of Utils::GameError covers the store too.
+using Utils::FormatError;
+using Utils::InvalidOperationError;
+
+// Names the empty argument.
+class ArgumentNullError : public Utils::ArgumentNullError {
  public:
   explicit ArgumentNullError(const std::string& paramName)
-      : std::invalid_argument("value cannot be null or empty: " + paramName), _paramName(paramName) {}
+      : Utils::ArgumentNullError("value cannot be null or empty: " + paramName), _paramName(paramName) {}
   const std::string& ParamName() const { return _paramName; }
 
  private:
   std::string _paramName;
 };
 
-// The object is not in a state where the operation makes sense.
-class InvalidOperationError : public std::logic_error {
+class CryptographicError : public Utils::GameError {
  public:
-  using std::logic_error::logic_error;
+  using Utils::GameError::GameError;
 };
 
-// Text that is not strict Base64.
-class FormatError : public std::runtime_error {
+class StoreIoError : public Utils::GameError {
  public:
-  using std::runtime_error::runtime_error;
-};
-
-// Ciphertext that does not decipher: wrong key, broken padding, cut short.
-class CryptographicError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The store file could not be read or written.
-class StoreIoError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  using Utils::GameError::GameError;
 };
 
 }  // namespace ZUserData
