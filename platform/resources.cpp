@@ -1,9 +1,9 @@
 #include "platform/resources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -20,16 +20,6 @@ bool IsSafeRelative(std::string_view path) {
   return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::shared_ptr<ResourceProvider>& Provider() {
   static std::shared_ptr<ResourceProvider> provider =
       std::make_shared<FolderResourceProvider>(Resources::DefaultAssetsFolder());
@@ -41,7 +31,7 @@ std::shared_ptr<ResourceProvider>& Provider() {
 std::optional<std::string> FolderResourceProvider::LoadText(std::string_view path) {
   const std::string base(path);
   for (const char* ext : {".json", ".txt", ""}) {
-    if (auto text = ReadFile(_root / (base + ext))) return text;
+    if (auto text = ReadWholeFile(_root / (base + ext))) return text;
   }
   return std::nullopt;
 }
