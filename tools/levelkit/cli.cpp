@@ -1,0 +1,313 @@
+#include "tools/levelkit/cli.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "tools/levelkit/generator.h"
+#include "tools/levelkit/level_io.h"
+#include "tools/levelkit/report.h"
+#include "tools/levelkit/solver.h"
+#include "tools/levelkit/state_graph.h"
+#include "tools/levelkit/tiled_json.h"
+#include "tools/levelkit/validator.h"
+
+namespace Levelkit {
+
+namespace BR = Gameplay::BoxRules;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  levelkit validate PATH...\n"
+    "  levelkit solve PATH... [--budget NODES]\n"
+    "  levelkit play PATH --moves UDLR... [--final]\n"
+    "  levelkit generate --seed S --out DIR\n"
+    "  levelkit report PATH... [--budget NODES]\n";
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Args {
+  std::vector<std::string> paths;
+  std::map<std::string, std::string> options;  // --name value
+  std::vector<std::string> flags;              // --name without value
+};
+
+// Options that take a value; anything else starting with "--" is a flag.
+const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out"};
+
+std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
+  Args a;
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string& s = args[i];
+    if (s.rfind("--", 0) == 0) {
+      if (std::find(kValued.begin(), kValued.end(), s) != kValued.end()) {
+        if (i + 1 >= args.size()) {
+          err << "levelkit: " << s << " needs a value\n";
+          return std::nullopt;
+        }
+        a.options[s] = args[++i];
+      } else {
+        a.flags.push_back(s);
+      }
+    } else {
+      a.paths.push_back(s);
+    }
+  }
+  return a;
+}
+
+std::optional<uint64_t> Number(const Args& a, const std::string& name, uint64_t fallback, std::ostream& err) {
+  auto it = a.options.find(name);
+  if (it == a.options.end()) return fallback;
+  try {
+    size_t used = 0;
+    const unsigned long long v = std::stoull(it->second, &used);
+    if (used == it->second.size()) return v;
+  } catch (const std::exception&) {
+  }
+  err << "levelkit: " << name << " wants a whole number, got '" << it->second << "'\n";
+  return std::nullopt;
+}
+
+// Loads and validates; on failure says why on `out` and returns nothing.
+std::optional<Level> LoadValid(const std::string& path, std::ostream& out) {
+  std::string text;
+  try {
+    text = ReadFileText(path);
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+  const Verdict v = CheckLevelText(text);
+  if (!v.ok) {
+    out << path << ": " << v.reason << "\n";
+    return std::nullopt;
+  }
+  return LevelFromMap(Data::MapData::FromText(text));
+}
+
+// Progress goes to stderr and only for batches, so single answers stay clean.
+class Progress {
+ public:
+  Progress(std::ostream& err, size_t total) : err_(err), total_(total) {}
+  void Step(size_t done, const std::string& what) {
+    if (total_ < 8) return;
+    err_ << "\r[" << done << "/" << total_ << "] " << fs::path(what).filename().string() << "          " << std::flush;
+  }
+  void Done() {
+    if (total_ >= 8) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  size_t total_;
+};
+
+int Validate(const Args& a, std::ostream& out, std::ostream&) {
+  const auto t0 = Clock::now();
+  size_t failed = 0;
+  for (const std::string& path : a.paths) {
+    std::string text;
+    Verdict v;
+    try {
+      v = CheckLevelText(ReadFileText(path));
+    } catch (const std::exception& e) {
+      v = {false, e.what()};
+    }
+    if (!v.ok) {
+      ++failed;
+      out << path << ": " << v.reason << "\n";
+    }
+  }
+  out << "validated " << a.paths.size() << " level" << (a.paths.size() == 1 ? "" : "s") << ": "
+      << a.paths.size() - failed << " ok, " << failed << " failed (" << static_cast<int>(MsSince(t0)) << " ms)\n";
+  return failed ? 1 : 0;
+}
+
+std::string SolutionLine(const Solution& s) {
+  std::ostringstream o;
+  switch (s.status) {
+    case Solution::Status::Optimal:
+      o << s.rolls << " rolls (optimal) " << s.moves;
+      break;
+    case Solution::Status::Bounded:
+      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (node budget reached) "
+        << s.moves;
+      break;
+    case Solution::Status::Unsolvable:
+      o << "unsolvable";
+      break;
+  }
+  return o.str();
+}
+
+int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
+  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  if (!budget) return 2;
+  const auto t0 = Clock::now();
+  Progress progress(err, a.paths.size());
+  size_t optimal = 0, bounded = 0, broken = 0;
+  for (size_t i = 0; i < a.paths.size(); ++i) {
+    const std::string& path = a.paths[i];
+    progress.Step(i, path);
+    const auto level = LoadValid(path, out);
+    if (!level) {
+      ++broken;
+      continue;
+    }
+    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
+    (s.status == Solution::Status::Optimal ? optimal : bounded)++;
+    out << path << ": " << SolutionLine(s) << "\n";
+  }
+  progress.Done();
+  out << "solved " << a.paths.size() << ": " << optimal << " optimal, " << bounded << " not proven, " << broken
+      << " invalid (" << static_cast<int>(MsSince(t0)) << " ms)\n";
+  return (bounded || broken) ? 1 : 0;
+}
+
+// Board text: '#' unpainted floor, '*' painted floor, 'B' the block, '.' no floor.
+std::string Picture(const Level& level, const std::vector<uint8_t>& painted, const BR::Pose& pose) {
+  const BR::CellList block = BR::Footprint(pose);
+  std::string s;
+  for (int z = level.height - 1; z >= 0; --z) {
+    for (int x = 0; x < level.width; ++x) {
+      const Cell c{x, z};
+      char ch = '.';
+      if (std::find(block.begin(), block.end(), c) != block.end()) ch = 'B';
+      else if (level.HasFloor(c)) ch = painted[level.Index(c)] ? '*' : '#';
+      s += ch;
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+int Play(const Args& a, std::ostream& out, std::ostream& err) {
+  if (a.paths.size() != 1 || !a.options.count("--moves")) {
+    err << kUsage;
+    return 2;
+  }
+  const auto level = LoadValid(a.paths[0], out);
+  if (!level) return 1;
+  const bool finalOnly = std::find(a.flags.begin(), a.flags.end(), "--final") != a.flags.end();
+  std::vector<uint8_t> painted(level->floor.size(), 0);
+  BR::Pose pose{level->Starts().front()};
+  painted[level->Index(pose.ref)] = 1;
+  auto hasFloor = [&](Cell c) { return level->HasFloor(c); };
+  const std::string& moves = a.options.at("--moves");
+  if (!finalOnly) out << "start\n" << Picture(*level, painted, pose);
+  int refused = 0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    Direction d;
+    try {
+      d = DirectionFromLetter(moves[i]);
+    } catch (const std::exception& e) {
+      err << "levelkit: " << e.what() << "\n";
+      return 2;
+    }
+    const bool ok = BR::CanRoll(pose, d, hasFloor);
+    if (ok) {
+      for (Cell c : BR::MoveCells(pose, d)) painted[level->Index(c)] = 1;
+      pose = BR::Roll(pose, d);
+    } else {
+      ++refused;
+    }
+    if (!finalOnly)
+      out << "\nmove " << i + 1 << " " << moves[i] << (ok ? "" : " refused") << "\n" << Picture(*level, painted, pose);
+  }
+  int done = 0;
+  for (Cell c : level->FloorCells()) done += painted[level->Index(c)];
+  if (finalOnly) out << Picture(*level, painted, pose);
+  const int total = level->FloorCount();
+  out << "painted " << done << "/" << total << (done == total ? ", complete" : ", not complete") << "; "
+      << refused << " refused\n";
+  return done == total ? 0 : 1;
+}
+
+int Generate(const Args& a, std::ostream& out, std::ostream& err) {
+  if (!a.options.count("--seed") || !a.options.count("--out")) {
+    err << kUsage;
+    return 2;
+  }
+  const auto seed = Number(a, "--seed", 0, err);
+  if (!seed) return 2;
+  const fs::path dir = a.options.at("--out");
+  fs::create_directories(dir);
+  const auto t0 = Clock::now();
+  GenerateOptions opt;
+  opt.seed = *seed;
+  const size_t total = static_cast<size_t>(opt.easy + opt.hard + opt.bonus);
+  Progress progress(err, total);
+  size_t done = 0;
+  opt.onLevel = [&](const GeneratedLevel& g) { progress.Step(++done, g.name); };
+  const std::vector<GeneratedLevel> set = GenerateLevelSet(opt);
+  progress.Done();
+  for (const GeneratedLevel& g : set) {
+    std::ofstream f(dir / (g.name + ".json"), std::ios::binary);
+    f << ToTiledJson(g.level);
+    if (!f) {
+      err << "levelkit: cannot write " << (dir / (g.name + ".json")).string() << "\n";
+      return 1;
+    }
+  }
+  out << "wrote " << set.size() << " levels to " << dir.string() << " (" << static_cast<int>(MsSince(t0)) << " ms)\n";
+  return 0;
+}
+
+int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
+  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  if (!budget) return 2;
+  std::vector<ReportEntry> entries;
+  Progress progress(err, a.paths.size());
+  int broken = 0;
+  for (size_t i = 0; i < a.paths.size(); ++i) {
+    progress.Step(i, a.paths[i]);
+    const auto level = LoadValid(a.paths[i], out);
+    if (!level) {
+      ++broken;
+      continue;
+    }
+    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
+    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), s});
+  }
+  progress.Done();
+  out << FormatReport(entries);
+  return broken ? 1 : 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kUsage;
+    return 2;
+  }
+  const auto parsed = Parse(args, 1, err);
+  if (!parsed) return 2;
+  const std::string& cmd = args[0];
+  try {
+    if (cmd == "validate") return Validate(*parsed, out, err);
+    if (cmd == "solve") return SolveFiles(*parsed, out, err);
+    if (cmd == "play") return Play(*parsed, out, err);
+    if (cmd == "generate") return Generate(*parsed, out, err);
+    if (cmd == "report") return ReportFiles(*parsed, out, err);
+  } catch (const std::exception& e) {
+    err << "levelkit: " << e.what() << "\n";
+    return 1;
+  }
+  err << "levelkit: unknown command '" << cmd << "'\n" << kUsage;
+  return 2;
+}
+
+}  // namespace Levelkit

@@ -1,0 +1,48 @@
+// Builds the whole shipped level set from one seed: the hand-drawn first levels,
+// then random boards graded by the solver into the easy, hard and bonus tiers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/levelkit/level.h"
+#include "tools/levelkit/prng.h"
+#include "tools/levelkit/solver.h"
+
+namespace Levelkit {
+
+struct GeneratedLevel {
+  std::string name;  // "level_easy_1"
+  Level level;
+  Solution solution;
+};
+
+struct GenerateOptions {
+  uint64_t seed = 0;
+  // Levels per tier. A smaller count gives the first levels of the full set, unchanged.
+  int easy = 197;
+  int hard = 46;
+  int bonus = 83;
+  std::function<void(const GeneratedLevel&)> onLevel;  // after each level is settled
+};
+
+// Deterministic from the seed; every level validates and is solved optimally.
+std::vector<GeneratedLevel> GenerateLevelSet(const GenerateOptions& options);
+
+// A key equal for two boards exactly when their floors match under a rotation or
+// reflection.
+std::string BoardKey(const Level& level);
+
+// The largest board a level may have, in cells.
+inline constexpr int kMaxWidth = 9;
+inline constexpr int kMaxHeight = 12;
+
+// Floor built from a random walk of the block inside a w x h box: every cell is
+// covered by a pose the walk reached, so the board is always coverable from the
+// walk's start, which becomes the level's start.
+// straightPercent biases the walk to keep rolling the same way.
+Level WalkBoard(Prng& rng, int w, int h, int targetCells, int straightPercent);
+
+}  // namespace Levelkit
