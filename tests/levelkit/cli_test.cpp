@@ -1,0 +1,71 @@
+#include "tools/levelkit/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/levelkit/tiled_json.h"
+
+namespace Levelkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("levelkit_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return RunCli(args, out_, err_);
+  }
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(CliTest, ValidateReportsEachBrokenFileAndFails) {
+  const std::string good = Write("good.json", ToTiledJson(LevelFromAscii("S##\n")));
+  const std::string bad = Write("bad.json", ToTiledJson(LevelFromAscii("S#\n")));
+  EXPECT_EQ(Run({"validate", good}), 0);
+  EXPECT_EQ(Run({"validate", good, bad}), 1);
+  EXPECT_NE(out_.str().find(bad + ": no roll possible"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find(good + ":"), std::string::npos);
+  EXPECT_NE(out_.str().find("validated 2 levels: 1 ok, 1 failed"), std::string::npos);
+}
+
+TEST_F(CliTest, SolvePrintsMinimumAndMoves) {
+  const std::string f = Write("corridor.json", ToTiledJson(LevelFromAscii("S######\n")));
+  EXPECT_EQ(Run({"solve", f}), 0);
+  EXPECT_NE(out_.str().find(": 4 rolls (optimal) RRRR"), std::string::npos) << out_.str();
+}
+
+TEST_F(CliTest, PlayShowsPaintAndBlock) {
+  const std::string f = Write("square.json", ToTiledJson(LevelFromAscii("###\n###\nS##\n")));
+  EXPECT_EQ(Run({"play", f, "--moves", "UL", "--final"}), 1);
+  // U tips the block onto the two cells above the start; L is refused at the edge.
+  EXPECT_EQ(out_.str(), "B##\nB##\n*##\npainted 3/9, not complete; 1 refused\n");
+  EXPECT_EQ(Run({"play", f, "--moves", "URRDL"}), 0);
+  EXPECT_NE(out_.str().find("move 1 U\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("painted 9/9, complete"), std::string::npos);
+}
+
+TEST_F(CliTest, BadUsage) {
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"frobnicate"}), 2);
+  EXPECT_EQ(Run({"solve", "x.json", "--budget", "lots"}), 2);
+  EXPECT_EQ(Run({"play", "x.json"}), 2);
+}
+
+}  // namespace
+}  // namespace Levelkit

@@ -1,0 +1,96 @@
+#include "tools/levelkit/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/levelkit/level_io.h"
+#include "tools/levelkit/tiled_json.h"
+#include "tools/levelkit/validator.h"
+
+namespace Levelkit {
+namespace {
+
+constexpr uint64_t kShippedSeed = 2024;  // tools/levelkit/README.md
+
+std::vector<std::string> Files(const std::vector<GeneratedLevel>& set) {
+  std::vector<std::string> out;
+  for (const auto& g : set) out.push_back(ToTiledJson(g.level));
+  return out;
+}
+
+TEST(LevelSetGeneration, FirstLevelsMatchTheShippedFiles) {
+  GenerateOptions opt;
+  opt.seed = kShippedSeed;
+  opt.easy = 30;
+  opt.hard = 0;
+  opt.bonus = 0;
+  const auto set = GenerateLevelSet(opt);
+  ASSERT_EQ(set.size(), 30u);
+  for (const auto& g : set) {
+    EXPECT_EQ(ToTiledJson(g.level), ReadFileText(std::string(TESSARY_ASSETS_DIR) + "/Levels/" + g.name + ".json"))
+        << g.name;
+  }
+}
+
+TEST(LevelSetGeneration, SameSeedSameBytesOtherSeedOtherLevels) {
+  GenerateOptions opt;
+  opt.easy = 16;
+  opt.hard = 2;
+  opt.bonus = 0;
+  opt.seed = 7;
+  const auto first = GenerateLevelSet(opt);
+  const auto a = Files(first);
+  EXPECT_TRUE(a == Files(GenerateLevelSet(opt)));
+  opt.seed = 8;
+  const auto other = GenerateLevelSet(opt);
+  EXPECT_FALSE(a == Files(other));
+  // The drawn first boards are the same whatever the seed (their decorations are not).
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(BoardKey(first[i].level), BoardKey(other[i].level)) << first[i].name;
+}
+
+TEST(LevelSetGeneration, LevelsValidateFitAndDiffer) {
+  GenerateOptions opt;
+  opt.seed = 3;
+  opt.easy = 40;
+  opt.hard = 3;
+  opt.bonus = 0;
+  std::set<std::string> keys;
+  for (const auto& g : GenerateLevelSet(opt)) {
+    EXPECT_TRUE(CheckLevelText(ToTiledJson(g.level)).ok) << g.name;
+    EXPECT_EQ(g.solution.status, Solution::Status::Optimal) << g.name;
+    EXPECT_LE(g.level.width, kMaxWidth);
+    EXPECT_LE(g.level.height, kMaxHeight);
+    EXPECT_TRUE(keys.insert(BoardKey(g.level)).second) << g.name << " repeats a board";
+    for (const Marker& m : g.level.markers) EXPECT_TRUE(g.level.HasFloor(m.cell)) << g.name;
+  }
+}
+
+TEST(BoardKeyTest, SameUnderRotationAndReflectionOnly) {
+  const Level l = LevelFromAscii("S##\n#..\n");
+  const Level rotated = LevelFromAscii("##\n.#\n.S\n");
+  const Level mirrored = LevelFromAscii("##S\n..#\n");
+  const Level other = LevelFromAscii("S##\n.#.\n");
+  EXPECT_EQ(BoardKey(l), BoardKey(rotated));
+  EXPECT_EQ(BoardKey(l), BoardKey(mirrored));
+  EXPECT_NE(BoardKey(l), BoardKey(other));
+}
+
+TEST(TiledJsonTest, LoaderReadsBackBoardAndMarkers) {
+  Level l = LevelFromAscii("S#g\n.#E\n.cp\n");
+  l.markers[1].state = 1;
+  const Level back = LevelFromMap(Data::MapData::FromText(ToTiledJson(l)));
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.floor, l.floor);
+  ASSERT_EQ(back.markers.size(), l.markers.size());
+  for (size_t i = 0; i < l.markers.size(); ++i) {
+    EXPECT_EQ(back.markers[i].type, l.markers[i].type);
+    EXPECT_EQ(back.markers[i].cell, l.markers[i].cell);
+    EXPECT_EQ(back.markers[i].state.value_or(0), l.markers[i].state.value_or(0));
+  }
+}
+
+}  // namespace
+}  // namespace Levelkit
