@@ -63,6 +63,7 @@ TEST_F(CliTest, PlayShowsPaintAndBlock) {
 TEST_F(CliTest, BadUsage) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_EQ(Run({"frobnicate"}), 2);
+  EXPECT_EQ(Run({"validate"}), 2);
   EXPECT_EQ(Run({"solve", "x.json", "--budget", "lots"}), 2);
   EXPECT_EQ(Run({"play", "x.json"}), 2);
 }

@@ -51,7 +51,8 @@ Samples Flip() {
     phase += 2 * kPi * freq / kRate;
     low += (noise.Next() - low) * 0.08;  // one-pole low-pass keeps the noise dull
     const double attack = std::min(1.0, t / 0.004);
-    return attack * (0.7 * std::sin(phase) + 0.5 * low) * std::exp(-t * 24);
+    const double tail = std::min(1.0, (0.16 - t) / 0.02);  // end in silence, no click
+    return attack * tail * (0.7 * std::sin(phase) + 0.5 * low) * std::exp(-t * 24);
   });
 }
 

@@ -296,6 +296,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto parsed = Parse(args, 1, err);
   if (!parsed) return 2;
   const std::string& cmd = args[0];
+  if ((cmd == "validate" || cmd == "solve" || cmd == "report") && parsed->paths.empty()) {
+    err << "levelkit: " << cmd << " needs at least one level file\n" << kUsage;
+    return 2;
+  }
   try {
     if (cmd == "validate") return Validate(*parsed, out, err);
     if (cmd == "solve") return SolveFiles(*parsed, out, err);
