@@ -1,5 +1,7 @@
 #include "tools/levelkit/cli.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -97,21 +99,29 @@ std::optional<Level> LoadValid(const std::string& path, std::ostream& out) {
   return LevelFromMap(Data::MapData::FromText(text));
 }
 
-// Progress goes to stderr and only for batches, so single answers stay clean.
+// Progress goes to stderr and only for batches, so single answers stay clean. On a
+// terminal one line is redrawn; elsewhere (logs, CI) a plain line every tenth of the way.
 class Progress {
  public:
-  Progress(std::ostream& err, size_t total) : err_(err), total_(total) {}
+  Progress(std::ostream& err, size_t total)
+      : err_(err), total_(total), redraw_(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1) {}
   void Step(size_t done, const std::string& what) {
     if (total_ < 8) return;
-    err_ << "\r[" << done << "/" << total_ << "] " << fs::path(what).filename().string() << "          " << std::flush;
+    if (redraw_) {
+      err_ << "\r[" << done << "/" << total_ << "] " << fs::path(what).filename().string() << "          "
+           << std::flush;
+    } else if (done % std::max<size_t>(1, total_ / 10) == 0) {
+      err_ << "[" << done << "/" << total_ << "] " << fs::path(what).filename().string() << "\n";
+    }
   }
   void Done() {
-    if (total_ >= 8) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    if (total_ >= 8 && redraw_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
   }
 
  private:
   std::ostream& err_;
   size_t total_;
+  bool redraw_;
 };
 
 int Validate(const Args& a, std::ostream& out, std::ostream&) {
@@ -292,6 +302,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (args.empty()) {
     err << kUsage;
     return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    out << kUsage;
+    return 0;
   }
   const auto parsed = Parse(args, 1, err);
   if (!parsed) return 2;
