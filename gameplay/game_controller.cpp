@@ -129,7 +129,7 @@ platform::Routine GameController::moveCube(glm::vec3 dir, std::uint64_t board) {
   // The roll runs on the block itself, so it ends with the block if the board goes.
   co_yield _cube->StartCoroutine(_cube->Move(dir));
   if (!isCurrentBoard(board)) co_return;
-  co_yield updateCube(board);
+  co_yield updateCube();
   if (!isCurrentBoard(board)) co_return;
   if (isComplete()) {
     platform::Haptics::Impact(platform::HapticStrength::Medium);
@@ -152,7 +152,7 @@ platform::Routine GameController::fakeMoveCube(glm::vec3 dir, std::uint64_t boar
   _gameState = GameState::Running;
 }
 
-platform::Routine GameController::updateCube(std::uint64_t board) {
+platform::Routine GameController::updateCube() {
   const glm::ivec3 at = _cube->GridPosition();
   Tile* tile = _gridTiles.At(at.x, at.z);
   if (EffectController && tile) {
@@ -162,7 +162,6 @@ platform::Routine GameController::updateCube(std::uint64_t board) {
   _cube->EffectMoveFinish();
   for (Tile* t : _tileToChangeColor) t->ChangeColor(TileColor(_colorCurrent));
   co_yield platform::WaitForNextFrame{};
-  (void)board;
 }
 
 bool GameController::isComplete() const {

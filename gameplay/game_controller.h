@@ -74,7 +74,7 @@ class GameController : public platform::Component {
   platform::Routine startGame(std::uint64_t board);
   platform::Routine moveCube(glm::vec3 dir, std::uint64_t board);
   platform::Routine fakeMoveCube(glm::vec3 dir, std::uint64_t board);
-  platform::Routine updateCube(std::uint64_t board);
+  platform::Routine updateCube();
   platform::Routine completeSequence();
   bool isComplete() const;
   // A sequence started for an earlier board must not touch this one.
