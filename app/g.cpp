@@ -4,7 +4,7 @@
 
 #include "audio/audio_player.h"
 #include "levels/data_service.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace {
 struct Slots {

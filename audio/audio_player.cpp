@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/constants.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/data/prefs.h"
 
 using platform::AudioClipPtr;
 using platform::AudioSource;

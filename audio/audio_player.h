@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 
 class AudioPlayer : public platform::Component {
  public:

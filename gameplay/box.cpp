@@ -2,9 +2,9 @@
 
 #include "app/constants.h"
 #include "gameplay/tile_grid.h"
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/sdk/haptics.h"
+#include "platform/tween/tween.h"
 
 namespace Gameplay {
 

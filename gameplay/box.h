@@ -9,9 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "gameplay/box_rules.h"
-#include "platform/game_object.h"
-#include "platform/renderer.h"
-#include "platform/routine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/core/routine.h"
 
 namespace Gameplay {
 

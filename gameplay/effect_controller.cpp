@@ -2,7 +2,7 @@
 
 #include "app/constants.h"
 #include "gameplay/paint_effect.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace Gameplay {
 

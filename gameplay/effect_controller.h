@@ -3,10 +3,10 @@
 // on a timer.
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace Gameplay {
 

@@ -15,10 +15,10 @@
 #include "levels/level_selection.h"
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/game_analytics.h"
-#include "platform/haptics.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/sdk/game_analytics.h"
+#include "platform/sdk/haptics.h"
 
 namespace Gameplay {
 

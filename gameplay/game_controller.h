@@ -13,9 +13,9 @@
 
 #include "gameplay/tile_grid.h"
 #include "levels/map_data.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 
 namespace ZInput {
 class SwipeManager;

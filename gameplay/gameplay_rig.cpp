@@ -5,7 +5,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/templates_effects.h"
 #include "input/swipe_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace Gameplay {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/skeleton.h"
+#include "platform/core/game_object.h"
+#include "platform/sdk/skeleton.h"
 
 namespace Gameplay {
 

@@ -13,11 +13,11 @@
 #include "gameplay/board/object_factory.h"
 #include "gameplay/box.h"
 #include "gameplay/tile.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
+#include "platform/render/collider.h"
+#include "platform/core/engine.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
 
 namespace Gameplay {
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "levels/map_data.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/core/game_object.h"
 
 namespace Gameplay {
 

@@ -1,9 +1,9 @@
 #include "gameplay/templates_effects.h"
 
 #include "gameplay/paint_effect.h"
-#include "platform/engine.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
 
 namespace Gameplay {
 

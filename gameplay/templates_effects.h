@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/skeleton.h"
+#include "platform/sdk/skeleton.h"
 
 namespace Gameplay {
 

@@ -2,7 +2,7 @@
 
 #include "app/constants.h"
 #include "gameplay/tile_grid.h"
-#include "platform/tween.h"
+#include "platform/tween/tween.h"
 
 namespace Gameplay {
 

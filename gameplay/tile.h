@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/game_object.h"
-#include "platform/renderer.h"
-#include "platform/routine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/core/routine.h"
 
 namespace Gameplay {
 

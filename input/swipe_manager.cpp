@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "input/input_helper.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace ZInput {
 

@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 
 #include "input/swipe_action.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
 
 namespace ZInput {
 

@@ -1,7 +1,7 @@
 #include "levels/data_service.h"
 
 #include "app/constants.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "util/errors.h"
 
 namespace Data {

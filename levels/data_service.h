@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "levels/map_data.h"
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace Data {
 

@@ -6,7 +6,7 @@
 
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "util/errors.h"
 
 namespace Gameplay {

@@ -2,7 +2,7 @@
 
 #include "app/constants.h"
 #include "levels/generics_json_parser.h"
-#include "platform/prefs.h"
+#include "platform/data/prefs.h"
 
 namespace Data {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace ZUserData {
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 
 namespace ZUserData {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/atomic_file.h"
+#include "platform/data/atomic_file.h"
 
 namespace ZUserData::detail {
 namespace fs = std::filesystem;

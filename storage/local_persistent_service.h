@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/prefs.h"
+#include "platform/data/prefs.h"
 #include "storage/encryption_util.h"
 #include "storage/errors.h"
 #include "storage/json_service.h"

@@ -1,7 +1,7 @@
 // Screen-shape checks the layouts share.
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/render/screen.h"
 
 namespace UI::LayoutHelper {
 

@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 
 namespace ZTask {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/constants.h"
-#include "platform/tween.h"
+#include "platform/tween/tween.h"
 #include "ui/layout_helper.h"
 
 namespace Gameplay {

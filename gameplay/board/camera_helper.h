@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/core/game_object.h"
 
 namespace Gameplay {
 

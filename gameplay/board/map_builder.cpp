@@ -8,7 +8,7 @@
 #include "gameplay/board/object_factory.h"
 #include "gameplay/box.h"
 #include "gameplay/tile.h"
-#include "platform/collider.h"
+#include "platform/render/collider.h"
 #include "util/errors.h"
 
 namespace Gameplay {

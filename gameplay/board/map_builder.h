@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "levels/map_data.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
 
 namespace Gameplay {
 

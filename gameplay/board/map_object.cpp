@@ -1,6 +1,6 @@
 #include "gameplay/board/map_object.h"
 
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace Gameplay {
 

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace Gameplay {
 

@@ -1,7 +1,7 @@
 #include "gameplay/board/object_factory.h"
 
 #include "gameplay/tile.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "util/errors.h"
 
 namespace Gameplay {

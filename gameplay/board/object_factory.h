@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 
 #include "levels/map_data.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace Gameplay {
 

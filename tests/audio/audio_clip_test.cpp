@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/wav_bytes.h"
-#include "platform/audio.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
 
 using namespace platform;
 using wavtest::Wav;

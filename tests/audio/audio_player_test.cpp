@@ -7,10 +7,10 @@
 #include "app/constants.h"
 #include "audio/audio_player.h"
 #include "audio/wav_bytes.h"
-#include "platform/audio_log.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/audio/audio_log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
 
 using namespace platform;
 using ::testing::ElementsAreArray;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
-#include "platform/audio_log.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_log.h"
+#include "platform/core/engine.h"
 
 using namespace platform;
 using Kind = AudioEvent::Kind;

@@ -11,9 +11,9 @@
 #include "gameplay/box.h"
 #include "gameplay/templates_board.h"
 #include "gameplay/tile.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/renderer.h"
+#include "platform/render/collider.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
 #include "util/errors.h"
 
 using namespace platform;

@@ -9,9 +9,9 @@
 #include "gameplay/box.h"
 #include "gameplay/tile.h"
 #include "gameplay/tile_grid.h"
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/renderer.h"
+#include "platform/core/engine.h"
+#include "platform/sdk/haptics.h"
+#include "platform/render/renderer.h"
 #include "util/errors.h"
 
 using namespace platform;

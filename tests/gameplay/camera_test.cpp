@@ -7,8 +7,8 @@
 #include "gameplay/board/camera_helper.h"
 #include "gameplay/board/map_builder.h"
 #include "gameplay/templates_board.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/render/screen.h"
 #include "ui/layout_helper.h"
 
 using namespace platform;

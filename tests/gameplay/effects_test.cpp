@@ -8,8 +8,8 @@
 #include "gameplay/paint_effect.h"
 #include "gameplay/templates_effects.h"
 #include "levels/x_random.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 
 using namespace Gameplay;
 using platform::GameObject;

@@ -4,8 +4,8 @@
 
 #include "input/input_helper.h"
 #include "input/swipe_manager.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 using namespace ZInput;
 using platform::TouchPhase;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "util/errors.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/constants.h"
 #include "levels/player_pref_helper.h"
-#include "platform/prefs.h"
+#include "platform/data/prefs.h"
 
 using Data::PlayerPrefHelper;
 namespace Keys = C::PlayerPrefKeys;

@@ -11,8 +11,8 @@
 #include "levels/level_selection.h"
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
 
 using Data::PlayerPrefHelper;
 using Gameplay::LevelSelection;

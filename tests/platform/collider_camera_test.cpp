@@ -2,10 +2,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/collider.h"
+#include "platform/core/engine.h"
+#include "platform/render/screen.h"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 using namespace platform;
 
@@ -42,9 +42,10 @@ class EngineTest : public ::testing::Test {
 TEST_F(EngineTest, FrameRunsUpdateSequencesSystemsEndOfFrameThenDestroys) {
   GameObject* a = engine.CreateObject("a");
   a->AddComponent<Recorder>("c");
-  engine.AddSystem(FramePhase::Input, [&] { events.push_back("input"); });
-  engine.AddSystem(FramePhase::Tween, [&] { events.push_back("tween"); });
-  engine.AddSystem(FramePhase::Render, [&] { events.push_back("render"); });
+  engine.AddSystem(FrameStep::Input, [&] { events.push_back("input"); });
+  engine.AddSystem(FrameStep::Tween, [&] { events.push_back("tween"); });
+  engine.AddSystem(FrameStep::Layout, [&] { events.push_back("layout"); });
+  engine.AddSystem(FrameStep::Render, [&] { events.push_back("render"); });
   a->StartCoroutine([](std::vector<std::string>& ev) -> Routine {
     co_yield WaitForNextFrame{};
     ev.push_back("seq.next");
@@ -55,7 +56,7 @@ TEST_F(EngineTest, FrameRunsUpdateSequencesSystemsEndOfFrameThenDestroys) {
   const auto id = a->id();
   events.clear();
   engine.Tick(0.016f);
-  EXPECT_EQ(events, (std::vector<std::string>{"input", "c.Start", "c.Update", "seq.next", "tween", "render",
+  EXPECT_EQ(events, (std::vector<std::string>{"input", "c.Start", "c.Update", "seq.next", "tween", "layout", "render",
                                               "seq.end", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_EQ(engine.FindById(id), nullptr);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/haptics.h"
-#include "platform/prefs.h"
+#include "platform/core/engine.h"
+#include "platform/sdk/haptics.h"
+#include "platform/data/prefs.h"
 
 using namespace platform;
 

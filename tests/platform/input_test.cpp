@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/atomic_file.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/data/atomic_file.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

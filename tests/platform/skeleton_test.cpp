@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/skeleton.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/sdk/skeleton.h"
 
 using namespace platform;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
 
 using namespace platform;
 

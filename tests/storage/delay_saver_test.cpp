@@ -5,9 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace ZUserData {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "util/task.h"
 
 using namespace platform;

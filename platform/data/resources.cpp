@@ -1,0 +1,72 @@
+#include "platform/data/resources.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/data/atomic_file.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSafeRelative(std::string_view path) {
+  if (path.empty()) return false;
+  fs::path p{std::string(path)};
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const fs::path& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::shared_ptr<ResourceProvider>& Provider() {
+  static std::shared_ptr<ResourceProvider> provider =
+      std::make_shared<FolderResourceProvider>(Resources::DefaultAssetsFolder());
+  return provider;
+}
+
+}  // namespace
+
+std::optional<std::string> FolderResourceProvider::LoadText(std::string_view path) {
+  const std::string base(path);
+  for (const char* ext : {".json", ".txt", ""}) {
+    if (auto text = ReadWholeFile(_root / (base + ext))) return text;
+  }
+  return std::nullopt;
+}
+
+namespace Resources {
+
+std::optional<std::string> LoadText(std::string_view path) {
+  if (!IsSafeRelative(path)) return std::nullopt;
+  return Provider()->LoadText(path);
+}
+
+std::shared_ptr<ResourceProvider> SetProvider(std::shared_ptr<ResourceProvider> provider) {
+  std::shared_ptr<ResourceProvider> previous = Provider();
+  Provider() = std::move(provider);
+  return previous;
+}
+
+fs::path DefaultAssetsFolder() {
+  if (const char* env = std::getenv("TESSARY_ASSETS"); env && *env) return fs::path(env);
+#if defined(__EMSCRIPTEN__)
+  return fs::path("/assets");
+#else
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "assets" / "Levels", ec)) return dir / "assets";
+      if (dir == dir.root_path()) break;
+    }
+    fs::path shared = exe.parent_path().parent_path() / "share" / "tessary" / "assets";
+    if (fs::is_directory(shared, ec)) return shared;
+  }
+  return fs::path("assets");
+#endif
+}
+
+}  // namespace Resources
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+void InputFeed::Push(Event::Kind kind, int id, glm::vec2 position, int framesLater) {
+  _events.push_back({kind, id, position, _step + static_cast<std::uint64_t>(std::max(0, framesLater))});
+}
+
+void InputFeed::TouchBegin(int id, glm::vec2 p, int later) { Push(Event::Kind::TouchBegin, id, p, later); }
+void InputFeed::TouchMove(int id, glm::vec2 p, int later) { Push(Event::Kind::TouchMove, id, p, later); }
+void InputFeed::TouchEnd(int id, glm::vec2 p, int later) { Push(Event::Kind::TouchEnd, id, p, later); }
+void InputFeed::TouchCancel(int id, int later) { Push(Event::Kind::TouchCancel, id, {}, later); }
+void InputFeed::MouseDown(glm::vec2 p, int button, int later) { Push(Event::Kind::MouseDown, button, p, later); }
+void InputFeed::MouseMove(glm::vec2 p, int later) { Push(Event::Kind::MouseMove, 0, p, later); }
+void InputFeed::MouseUp(glm::vec2 p, int button, int later) { Push(Event::Kind::MouseUp, button, p, later); }
+
+int InputFeed::Drag(int id, glm::vec2 from, glm::vec2 to, int moveFrames, bool release) {
+  TouchBegin(id, from, 0);
+  for (int i = 1; i <= moveFrames; ++i) {
+    TouchMove(id, from + (to - from) * (static_cast<float>(i) / static_cast<float>(moveFrames)), i);
+  }
+  if (release) TouchEnd(id, to, moveFrames + 1);
+  return moveFrames + (release ? 2 : 1);
+}
+
+namespace {
+
+constexpr int kButtons = 3;
+
+struct InputState {
+  InputFeed feed;
+  std::vector<Touch> all;      // every finger down
+  std::vector<Touch> visible;  // what touches() reports
+  std::array<bool, kButtons> held{}, down{}, up{};
+  glm::vec2 mouse{0.0f};
+  bool multiTouch = true;
+  bool registered = false;
+
+  Touch* Find(int id) {
+    for (Touch& t : all) {
+      if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    }
+    return nullptr;
+  }
+
+  void MoveTo(Touch& t, glm::vec2 p) {
+    if (p == t.position) return;
+    t.deltaPosition += p - t.position;
+    t.position = p;
+    if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+  }
+
+  void Step() {
+    const float dt = Time::unscaledDeltaTime();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](const Touch& t) {
+                               return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                             }),
+              all.end());
+    for (Touch& t : all) {
+      t.phase = TouchPhase::Stationary;
+      t.deltaPosition = glm::vec2(0.0f);
+      t.deltaTime = dt;
+    }
+    down.fill(false);
+    up.fill(false);
+
+    using Kind = InputFeed::Event::Kind;
+    std::vector<InputFeed::Event> later;
+    std::set<int> deferredFingers;
+    std::set<int> deferredButtons;
+    bool mouseDeferred = false;
+    const std::uint64_t now = feed.step();
+    for (const auto& e : feed.events()) {
+      const bool isTouch = e.kind == Kind::TouchBegin || e.kind == Kind::TouchMove || e.kind == Kind::TouchEnd ||
+                           e.kind == Kind::TouchCancel;
+      // Keep each finger's and the mouse's events in order once one of them waits.
+      const bool blocked = e.dueStep > now || (isTouch && deferredFingers.count(e.id)) ||
+                           (!isTouch && (mouseDeferred || deferredButtons.count(e.id)));
+      if (blocked) {
+        if (e.dueStep <= now) {
+          if (isTouch) {
+            deferredFingers.insert(e.id);
+          } else {
+            mouseDeferred = true;
+          }
+        }
+        later.push_back(e);
+        continue;
+      }
+      if (!Apply(e)) {
+        if (isTouch) {
+          deferredFingers.insert(e.id);
+        } else {
+          mouseDeferred = true;
+        }
+        later.push_back(e);
+      }
+    }
+    feed.events() = std::move(later);
+    feed.SetStep(now + 1);
+
+    visible = all;
+    if (!multiTouch && visible.size() > 1) visible.resize(1);
+  }
+
+  // Applies one event to the snapshot; false when it must wait for the next one.
+  bool Apply(const InputFeed::Event& e) {
+    using Kind = InputFeed::Event::Kind;
+    const int b = std::clamp(e.id, 0, kButtons - 1);
+    switch (e.kind) {
+      case Kind::TouchBegin:
+        if (Touch* existing = Find(e.id)) {
+          MoveTo(*existing, e.position);
+        } else {
+          Touch t;
+          t.fingerId = e.id;
+          t.position = e.position;
+          t.phase = TouchPhase::Began;
+          t.deltaTime = Time::unscaledDeltaTime();
+          all.push_back(t);
+        }
+        return true;
+      case Kind::TouchMove:
+        if (Touch* t = Find(e.id)) MoveTo(*t, e.position);
+        return true;
+      case Kind::TouchEnd:
+      case Kind::TouchCancel: {
+        Touch* t = Find(e.id);
+        if (!t) return true;
+        if (t->phase == TouchPhase::Began) return false;
+        if (e.kind == Kind::TouchEnd) MoveTo(*t, e.position);
+        t->phase = e.kind == Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
+        return true;
+      }
+      case Kind::MouseDown:
+        if (up[b]) return false;
+        mouse = e.position;
+        held[b] = true;
+        down[b] = true;
+        return true;
+      case Kind::MouseUp:
+        if (down[b]) return false;
+        mouse = e.position;
+        if (held[b]) up[b] = true;
+        held[b] = false;
+        return true;
+      case Kind::MouseMove:
+        mouse = e.position;
+        return true;
+    }
+    return true;
+  }
+};
+
+InputState& State() {
+  Engine& engine = Engine::Current();
+  InputState& s = engine.Service<InputState>();
+  if (!s.registered) {
+    s.registered = true;
+    engine.AddSystem(FrameStep::Input, [&s] { s.Step(); });
+  }
+  return s;
+}
+
+bool ValidButton(int button) { return button >= 0 && button < kButtons; }
+
+}  // namespace
+
+namespace Input {
+
+const std::vector<Touch>& touches() { return State().visible; }
+int touchCount() { return static_cast<int>(State().visible.size()); }
+Touch GetTouch(int index) {
+  const auto& v = State().visible;
+  return index >= 0 && index < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(index)] : Touch{};
+}
+
+bool GetMouseButtonDown(int button) { return ValidButton(button) && State().down[static_cast<std::size_t>(button)]; }
+bool GetMouseButton(int button) { return ValidButton(button) && State().held[static_cast<std::size_t>(button)]; }
+bool GetMouseButtonUp(int button) { return ValidButton(button) && State().up[static_cast<std::size_t>(button)]; }
+glm::vec2 mousePosition() { return State().mouse; }
+
+bool multiTouchEnabled() { return State().multiTouch; }
+void SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
+
+InputFeed& Feed() { return State().feed; }
+
+}  // namespace Input
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/render/material.h"
+
+namespace platform {
+
+float Material::GetFloat(const std::string& property, float defaultValue) const {
+  auto it = _floats.find(property);
+  return it == _floats.end() ? defaultValue : it->second;
+}
+
+std::string Material::GetTexture(const std::string& property) const {
+  auto it = _textures.find(property);
+  return it == _textures.end() ? std::string() : it->second;
+}
+
+}  // namespace platform
