@@ -8,7 +8,16 @@ std::vector<platform::Touch> InputHelper::GetTouches() {
   using platform::Input::GetMouseButton;
   using platform::Input::GetMouseButtonDown;
   using platform::Input::GetMouseButtonUp;
-  std::vector<platform::Touch> touches = platform::Input::touches();
+  using platform::Input::IsPointerTaken;
+  std::vector<platform::Touch> touches;
+  for (const platform::Touch& t : platform::Input::touches()) {
+    if (!IsPointerTaken(t.fingerId)) touches.push_back(t);
+  }
+  if (IsPointerTaken(platform::Input::kMousePointerId)) {
+    // A take lasts to the release, so the next touch of the mouse starts with a press.
+    lastFakeTouch.reset();
+    return touches;
+  }
   if (!lastFakeTouch) lastFakeTouch = platform::Touch{};
   platform::Touch& fake = *lastFakeTouch;
   const glm::vec2 mouse = platform::Input::mousePosition();

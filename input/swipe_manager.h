@@ -1,7 +1,8 @@
 // The swipe detector: follows the first touch of each frame and raises a swipe for a
 // gesture of at least minSwipeLength pixels, one per leg while a finger keeps moving,
 // and a long press for a touch held nearly still. The game controller polls it once a
-// frame with TakeTime while play is running; nothing is seen between polls.
+// frame with TakeTime while play is running; nothing is seen between polls. A pointer
+// taken by another consumer is not seen for the rest of its gesture.
 #pragma once
 
 #include <glm/vec2.hpp>

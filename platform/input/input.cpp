@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "platform/core/engine.h"
 
@@ -19,6 +21,8 @@ void InputFeed::TouchCancel(int id, int later) { Push(Event::Kind::TouchCancel, 
 void InputFeed::MouseDown(glm::vec2 p, int button, int later) { Push(Event::Kind::MouseDown, button, p, later); }
 void InputFeed::MouseMove(glm::vec2 p, int later) { Push(Event::Kind::MouseMove, 0, p, later); }
 void InputFeed::MouseUp(glm::vec2 p, int button, int later) { Push(Event::Kind::MouseUp, button, p, later); }
+void InputFeed::KeyDown(Key key, int later) { Push(Event::Kind::KeyDown, static_cast<int>(key), {}, later); }
+void InputFeed::KeyUp(Key key, int later) { Push(Event::Kind::KeyUp, static_cast<int>(key), {}, later); }
 
 int InputFeed::Drag(int id, glm::vec2 from, glm::vec2 to, int moveFrames, bool release) {
   TouchBegin(id, from, 0);
@@ -38,7 +42,9 @@ struct InputState {
   std::vector<Touch> all;      // every finger down
   std::vector<Touch> visible;  // what touches() reports
   std::array<bool, kButtons> held{}, down{}, up{};
+  std::array<bool, kKeyCount> keyHeld{}, keyDown{}, keyUp{};
   glm::vec2 mouse{0.0f};
+  std::map<int, const void*> takes;  // pointer id -> owner
   bool multiTouch = true;
   bool registered = false;
 
@@ -56,8 +62,47 @@ struct InputState {
     if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
   }
 
+  // The touch of a finger in this snapshot, whatever its phase.
+  const Touch* InSnapshot(int id) const {
+    for (const Touch& t : all) {
+      if (t.fingerId == id) return &t;
+    }
+    return nullptr;
+  }
+
+  bool PointerActive(int id) const {
+    if (id == Input::kMousePointerId) return held[0] || up[0];
+    return id >= 0 && InSnapshot(id) != nullptr;
+  }
+
+  // Events of one finger, of the mouse, or of one key stay in order among themselves.
+  using Channel = std::pair<int, int>;
+  static Channel ChannelOf(const InputFeed::Event& e) {
+    using Kind = InputFeed::Event::Kind;
+    switch (e.kind) {
+      case Kind::TouchBegin:
+      case Kind::TouchMove:
+      case Kind::TouchEnd:
+      case Kind::TouchCancel:
+        return {0, e.id};
+      case Kind::MouseDown:
+      case Kind::MouseMove:
+      case Kind::MouseUp:
+        return {1, 0};
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        return {2, e.id};
+    }
+    return {1, 0};
+  }
+
   void Step() {
     const float dt = Time::unscaledDeltaTime();
+    // Gestures that ended in the previous snapshot give their pointers back first.
+    for (const Touch& t : all) {
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) takes.erase(t.fingerId);
+    }
+    if (!held[0]) takes.erase(Input::kMousePointerId);
     all.erase(std::remove_if(all.begin(), all.end(),
                              [](const Touch& t) {
                                return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -70,36 +115,16 @@ struct InputState {
     }
     down.fill(false);
     up.fill(false);
+    keyDown.fill(false);
+    keyUp.fill(false);
 
-    using Kind = InputFeed::Event::Kind;
     std::vector<InputFeed::Event> later;
-    std::set<int> deferredFingers;
-    std::set<int> deferredButtons;
-    bool mouseDeferred = false;
+    std::set<Channel> waiting;
     const std::uint64_t now = feed.step();
     for (const auto& e : feed.events()) {
-      const bool isTouch = e.kind == Kind::TouchBegin || e.kind == Kind::TouchMove || e.kind == Kind::TouchEnd ||
-                           e.kind == Kind::TouchCancel;
-      // Keep each finger's and the mouse's events in order once one of them waits.
-      const bool blocked = e.dueStep > now || (isTouch && deferredFingers.count(e.id)) ||
-                           (!isTouch && (mouseDeferred || deferredButtons.count(e.id)));
-      if (blocked) {
-        if (e.dueStep <= now) {
-          if (isTouch) {
-            deferredFingers.insert(e.id);
-          } else {
-            mouseDeferred = true;
-          }
-        }
-        later.push_back(e);
-        continue;
-      }
-      if (!Apply(e)) {
-        if (isTouch) {
-          deferredFingers.insert(e.id);
-        } else {
-          mouseDeferred = true;
-        }
+      const Channel channel = ChannelOf(e);
+      if (e.dueStep > now || waiting.count(channel) || !Apply(e)) {
+        if (e.dueStep <= now) waiting.insert(channel);
         later.push_back(e);
       }
     }
@@ -154,6 +179,21 @@ struct InputState {
       case Kind::MouseMove:
         mouse = e.position;
         return true;
+      case Kind::KeyDown:
+      case Kind::KeyUp: {
+        if (e.id < 0 || e.id >= kKeyCount) return true;
+        const auto k = static_cast<std::size_t>(e.id);
+        if (e.kind == Kind::KeyDown) {
+          if (keyUp[k]) return false;
+          if (!keyHeld[k]) keyDown[k] = true;
+          keyHeld[k] = true;
+        } else {
+          if (keyDown[k]) return false;
+          if (keyHeld[k]) keyUp[k] = true;
+          keyHeld[k] = false;
+        }
+        return true;
+      }
     }
     return true;
   }
@@ -170,6 +210,7 @@ InputState& State() {
 }
 
 bool ValidButton(int button) { return button >= 0 && button < kButtons; }
+std::size_t KeyIndex(Key key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
 
@@ -186,6 +227,28 @@ bool GetMouseButtonDown(int button) { return ValidButton(button) && State().down
 bool GetMouseButton(int button) { return ValidButton(button) && State().held[static_cast<std::size_t>(button)]; }
 bool GetMouseButtonUp(int button) { return ValidButton(button) && State().up[static_cast<std::size_t>(button)]; }
 glm::vec2 mousePosition() { return State().mouse; }
+
+bool GetKeyDown(Key key) { return State().keyDown[KeyIndex(key)]; }
+bool GetKey(Key key) { return State().keyHeld[KeyIndex(key)]; }
+bool GetKeyUp(Key key) { return State().keyUp[KeyIndex(key)]; }
+
+bool TakePointer(int pointerId, const void* owner) {
+  InputState& s = State();
+  if (owner == nullptr) return false;
+  const auto it = s.takes.find(pointerId);
+  if (it != s.takes.end()) return it->second == owner;
+  if (!s.PointerActive(pointerId)) return false;
+  s.takes.emplace(pointerId, owner);
+  return true;
+}
+
+bool IsPointerTaken(int pointerId) { return PointerOwner(pointerId) != nullptr; }
+
+const void* PointerOwner(int pointerId) {
+  const InputState& s = State();
+  const auto it = s.takes.find(pointerId);
+  return it == s.takes.end() ? nullptr : it->second;
+}
 
 bool multiTouchEnabled() { return State().multiTouch; }
 void SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }

@@ -174,4 +174,74 @@ TEST_F(SwipeTest, AMouseDragSwipesLikeAFinger) {
   EXPECT_EQ(swipeList[0].action.direction, SwipeDirection::Down);
 }
 
+// A consumer that takes pointers in the input step, right after the snapshot is built,
+// as the UI does for a press on a button.
+class TakenPointerTest : public SwipeTest {
+ protected:
+  // Takes the pointer once, in `frame`; the take holds for the rest of that gesture.
+  void TakeIn(int pointerId, std::uint64_t frame) {
+    engine.AddSystem(platform::FrameStep::Input, [this, pointerId, frame] {
+      if (engine.clock().frameCount == frame) platform::Input::TakePointer(pointerId, this);
+    });
+  }
+  static constexpr float dt = 1.0f / 60;
+};
+
+TEST_F(TakenPointerTest, ATouchTakenAtItsPressNeverSwipes) {
+  TakeIn(0, 1);
+  feed.Drag(0, {100, 100}, {400, 100}, 30);  // 300 px over half a second
+  Frames(33, dt);
+  EXPECT_TRUE(swipeList.empty());
+  EXPECT_TRUE(longPresses.empty());
+}
+
+TEST_F(TakenPointerTest, ATouchTakenAfterItBeganIsDroppedForTheRestOfItsGesture) {
+  TakeIn(0, 3);  // two snapshots seen, before any leg or long press is due
+  feed.Drag(0, {100, 100}, {400, 100}, 30);
+  Frames(33, dt);
+  EXPECT_TRUE(swipeList.empty());
+  EXPECT_TRUE(longPresses.empty());
+
+  feed.Drag(0, {100, 100}, {100, 180}, 3);  // the next gesture of finger 0 is free
+  Frames(5, dt);
+  ASSERT_EQ(swipeList.size(), 1u);
+  EXPECT_EQ(swipeList[0].action.direction, SwipeDirection::Up);
+}
+
+TEST_F(TakenPointerTest, AnUntakenTouchStillSwipesBesideATakenOne) {
+  TakeIn(3, 1);
+  feed.TouchBegin(3, {500, 500});  // a finger held on a button
+  feed.Drag(0, {100, 100}, {100, 180}, 3);
+  Frames(6, dt);
+  ASSERT_EQ(swipeList.size(), 1u);
+  EXPECT_EQ(swipeList[0].action.direction, SwipeDirection::Up);
+}
+
+TEST_F(TakenPointerTest, TheMouseAndFingerZeroAreTakenApart) {
+  // Finger 0 taken: the mouse still swipes.
+  TakeIn(0, 1);
+  feed.TouchBegin(0, {500, 500});
+  feed.MouseDown({100, 100});
+  feed.MouseMove({100, 40}, 1);
+  feed.MouseUp({100, 40}, 0, 2);
+  Frames(3, dt);
+  ASSERT_EQ(swipeList.size(), 1u);
+  EXPECT_EQ(swipeList[0].action.direction, SwipeDirection::Down);
+}
+
+TEST_F(TakenPointerTest, ATakenMouseLeavesFingerZeroAlone) {
+  TakeIn(platform::Input::kMousePointerId, 1);
+  feed.MouseDown({100, 100});
+  feed.MouseMove({100, 40}, 1);
+  feed.MouseUp({100, 40}, 0, 2);
+  Frames(4, dt);
+  EXPECT_TRUE(swipeList.empty());
+  EXPECT_FALSE(InputHelper::lastFakeTouch.has_value());
+
+  feed.Drag(0, {100, 100}, {180, 100}, 3);
+  Frames(5, dt);
+  ASSERT_EQ(swipeList.size(), 1u);
+  EXPECT_EQ(swipeList[0].action.direction, SwipeDirection::Right);
+}
+
 }  // namespace

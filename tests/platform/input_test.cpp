@@ -98,4 +98,96 @@ TEST_F(InputTest, TwoFingersInOrderUnlessMultiTouchIsOff) {
   EXPECT_EQ(Input::touchCount(), 1);
 }
 
+TEST_F(InputTest, KeysPressHoldAndRelease) {
+  feed.KeyDown(Key::W);
+  feed.KeyUp(Key::W);  // same frame: the release waits a snapshot
+  feed.KeyDown(Key::Escape, 1);
+  feed.KeyDown(Key::Escape, 2);  // a repeat while held is no new press
+  feed.KeyUp(Key::Escape, 3);
+  struct Expected {
+    Key key;
+    bool down, held, up;
+  };
+  const std::vector<std::vector<Expected>> frames = {
+      {{Key::W, true, true, false}, {Key::Escape, false, false, false}},
+      {{Key::W, false, false, true}, {Key::Escape, true, true, false}},
+      {{Key::W, false, false, false}, {Key::Escape, false, true, false}},
+      {{Key::Escape, false, false, true}, {Key::A, false, false, false}},
+      {{Key::Escape, false, false, false}},
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    engine.Tick(0.016f);
+    for (const Expected& e : frames[i]) {
+      SCOPED_TRACE(testing::Message() << "frame " << i << " key " << static_cast<int>(e.key));
+      EXPECT_EQ(Input::GetKeyDown(e.key), e.down);
+      EXPECT_EQ(Input::GetKey(e.key), e.held);
+      EXPECT_EQ(Input::GetKeyUp(e.key), e.up);
+    }
+  }
+}
+
+TEST_F(InputTest, AKeyWaitingForTheNextSnapshotHoldsBackOnlyItsOwnEvents) {
+  feed.KeyDown(Key::Up);
+  feed.KeyUp(Key::Up);
+  feed.KeyDown(Key::Up);  // must follow the release, not be lost before it
+  feed.KeyDown(Key::Left);
+  engine.Tick(0.016f);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Up));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Left));
+  engine.Tick(0.016f);
+  EXPECT_TRUE(Input::GetKeyUp(Key::Up));
+  EXPECT_FALSE(Input::GetKey(Key::Up));
+  engine.Tick(0.016f);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Up));
+  EXPECT_TRUE(Input::GetKey(Key::Left));
+}
+
+TEST_F(InputTest, APointerIsTakenByOneOwnerUntilItsGestureEnds) {
+  const int a = 0, b = 0;
+  const void* first = &a;
+  const void* second = &b;
+  EXPECT_FALSE(Input::TakePointer(2, first));  // no such finger yet
+  feed.TouchBegin(2, {1, 1});
+  feed.TouchEnd(2, {1, 1}, 1);
+  feed.TouchBegin(2, {5, 5}, 2);  // the same id again, right after
+  engine.Tick(0.016f);
+  EXPECT_FALSE(Input::TakePointer(2, nullptr));
+  EXPECT_TRUE(Input::TakePointer(2, first));
+  EXPECT_TRUE(Input::TakePointer(2, first));  // asking again is harmless
+  EXPECT_FALSE(Input::TakePointer(2, second));
+  EXPECT_EQ(Input::PointerOwner(2), first);
+  EXPECT_FALSE(Input::IsPointerTaken(3));
+  EXPECT_FALSE(Input::IsPointerTaken(Input::kMousePointerId));
+  EXPECT_EQ(Input::touchCount(), 1);  // a taken touch is still reported
+
+  engine.Tick(0.016f);  // ends: still taken in the snapshot where it ends
+  ASSERT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::PointerOwner(2), first);
+
+  engine.Tick(0.016f);  // a new gesture with the same id starts free
+  ASSERT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_FALSE(Input::IsPointerTaken(2));
+  EXPECT_TRUE(Input::TakePointer(2, second));
+}
+
+TEST_F(InputTest, TheMouseIsItsOwnPointer) {
+  int owner = 0;
+  EXPECT_FALSE(Input::TakePointer(Input::kMousePointerId, &owner));  // no button held
+  feed.MouseDown({10, 10});
+  feed.TouchBegin(0, {50, 50});
+  feed.MouseUp({10, 10}, 0, 1);
+  feed.MouseDown({20, 20}, 0, 2);
+  engine.Tick(0.016f);
+  EXPECT_TRUE(Input::TakePointer(Input::kMousePointerId, &owner));
+  EXPECT_FALSE(Input::IsPointerTaken(0));  // finger 0 is another pointer
+  engine.Tick(0.016f);
+  ASSERT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::IsPointerTaken(Input::kMousePointerId));
+  engine.Tick(0.016f);  // the next press is a new gesture
+  ASSERT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::IsPointerTaken(Input::kMousePointerId));
+  EXPECT_TRUE(Input::TakePointer(0, &owner));
+  EXPECT_FALSE(Input::IsPointerTaken(Input::kMousePointerId));
+}
+
 }  // namespace
