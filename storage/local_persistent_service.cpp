@@ -1,20 +1,20 @@
 #include "storage/local_persistent_service.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/data/atomic_file.h"
+#include "platform/data/file_system.h"
 
 namespace ZUserData::detail {
-namespace fs = std::filesystem;
 
 std::optional<std::string> ReadStoreFile(const std::string& fullPath) {
-  std::error_code ec;
-  const bool exists = fs::exists(fullPath, ec);
-  if (ec) throw StoreIoError("could not look for the store file " + fullPath + ": " + ec.message());
-  if (!exists) return std::nullopt;
-  std::optional<std::string> text = platform::ReadWholeFile(fullPath);
-  if (!text) throw StoreIoError("could not read the store file " + fullPath);
+  platform::FileSystem& files = platform::Files();
+  switch (files.Kind(fullPath)) {
+    case platform::FileKind::Missing: return std::nullopt;
+    case platform::FileKind::File: break;
+    default: throw StoreIoError("the store file " + fullPath + " is not a readable file");
+  }
+  std::string why;
+  std::optional<std::string> text = files.ReadFile(fullPath, why);
+  if (!text) throw StoreIoError("could not read the store file " + fullPath + ": " + why);
   if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
   return text;
 }

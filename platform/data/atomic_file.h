@@ -1,6 +1,7 @@
 // Whole-file writes that never leave a half-written file behind: the bytes go to a
-// temporary file beside the target, are flushed to disk, and the temporary file is
-// renamed over the target. A crash at any point leaves either the old or the new file.
+// new temporary file of a unique name beside the target, are flushed to disk, and
+// the temporary file is renamed over the target. A crash at any point leaves either
+// the old or the new file; two writers never share a temporary file.
 #pragma once
 
 #include <filesystem>
@@ -11,13 +12,15 @@
 namespace platform {
 
 // Returns false (and logs why) when the file could not be written; the previous
-// file, if any, is then untouched.
+// file, if any, is then untouched and no temporary file is left. Missing folders are
+// made readable by the owner only, and so is the file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole file, or none when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Moves a damaged file aside (never deletes it) and returns where it went.
+// Moves a damaged file aside (never deletes it, never replaces an earlier copy) and
+// returns where it went.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/file_system.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -58,11 +59,11 @@ fs::path DefaultAssetsFolder() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-      if (fs::is_directory(dir / "assets" / "Levels", ec)) return dir / "assets";
+      if (Files().Kind(dir / "assets" / "Levels") == FileKind::Folder) return dir / "assets";
       if (dir == dir.root_path()) break;
     }
     fs::path shared = exe.parent_path().parent_path() / "share" / "tessary" / "assets";
-    if (fs::is_directory(shared, ec)) return shared;
+    if (Files().Kind(shared) == FileKind::Folder) return shared;
   }
   return fs::path("assets");
 #endif

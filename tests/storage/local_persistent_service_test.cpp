@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "storage/encryption_util.h"
 #include "storage/errors.h"
+#include "support/failing_files.h"
 
 namespace ZUserData {
 namespace {
@@ -151,8 +152,7 @@ TEST_F(LocalPersistentServiceTest, FailedSaveKeepsTheOldFile) {
   LocalPersistentService<Progress> service(path);
   service.Renew();
   const std::string before = ReadFile(path);
-  // The temporary file beside the target cannot be created when a folder holds its name.
-  fs::create_directory(path + ".tmp");
+  testsupport::UseFiles failing(std::make_shared<testsupport::FailingFiles>(testsupport::FailingFiles::Step::Replace));
   service.Get().level = 99;
   platform::LogCapture log;
   EXPECT_THROW(service.Save(), StoreIoError);

@@ -1,0 +1,175 @@
+// The data store's files on a POSIX system.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/data/file_system.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Player data is nobody else's business.
+constexpr mode_t kPrivateFolder = 0700;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+bool WriteAll(int fd, std::string_view bytes, std::string& why) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = Reason(errno);
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  FileKind Kind(const fs::path& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+    }
+    if (S_ISREG(st.st_mode)) return FileKind::File;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    return FileKind::Other;
+  }
+
+  std::optional<std::string> ReadFile(const fs::path& path, std::string& why) override {
+    // O_NONBLOCK: a planted fifo must not hang the reader before fstat tells.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      why = Reason(errno);
+      return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = "not a regular file";
+      ::close(fd);
+      return std::nullopt;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        why = Reason(errno);
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+  }
+
+  bool MakeFolders(const fs::path& folder, std::string& why) override {
+    if (folder.empty()) return true;
+    const FileKind kind = Kind(folder);
+    if (kind == FileKind::Folder) return true;
+    if (kind != FileKind::Missing) {
+      why = folder.string() + " is not a folder";
+      return false;
+    }
+    const fs::path parent = folder.parent_path();
+    if (parent != folder && !MakeFolders(parent, why)) return false;
+    if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && !(errno == EEXIST && Kind(folder) == FileKind::Folder)) {
+      why = "could not create " + folder.string() + ": " + Reason(errno);
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<fs::path> WriteNewFile(const fs::path& folder, std::string_view prefix, std::string_view bytes,
+                                       std::string& why) override {
+    // mkostemp opens with O_CREAT | O_EXCL (a link at the name is never followed) and
+    // mode 0600, and picks another name when one is taken.
+    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / (std::string(prefix) + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+      why = Reason(errno);
+      return std::nullopt;
+    }
+    const fs::path path(name.data());
+    bool ok = WriteAll(fd, bytes, why);
+    // Without the sync a power loss after the rename can leave an empty file.
+    if (ok && ::fsync(fd) != 0) {
+      why = Reason(errno);
+      ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+      why = Reason(errno);
+      ok = false;
+    }
+    if (!ok) {
+      ::unlink(path.c_str());
+      return std::nullopt;
+    }
+    return path;
+  }
+
+  bool Replace(const fs::path& from, const fs::path& to, std::string& why) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      why = Reason(errno);
+      return false;
+    }
+    SyncFolder(to.parent_path());
+    return true;
+  }
+
+  bool MoveNoReplace(const fs::path& from, const fs::path& to, std::string& why) override {
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      SyncFolder(to.parent_path());
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      why = Reason(errno);
+      return false;
+    }
+#endif
+    // A hard link fails on an existing name, so nothing there is ever replaced.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      why = Reason(errno);
+      return false;
+    }
+    ::unlink(from.c_str());
+    SyncFolder(to.parent_path());
+    return true;
+  }
+
+  void Remove(const fs::path& path) override { ::unlink(path.c_str()); }
+};
+
+}  // namespace
+
+std::shared_ptr<FileSystem> MakeDefaultFileSystem() { return std::make_shared<PosixFileSystem>(); }
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The operating system's files, as the data store uses them: what is at a path, read
+// a whole file, make private folders, write a new private file durably, replace or
+// move a file in one step, remove one. The linked backend provides the default (the
+// POSIX one on desktop and headless); tests install their own to make a step fail.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileKind { Missing, File, Folder, Other };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // What `path` names, links followed. Other covers what cannot be looked at.
+  virtual FileKind Kind(const std::filesystem::path& path) = 0;
+
+  // The whole regular file; none when it cannot be read, with the reason in `why`.
+  virtual std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& why) = 0;
+
+  // Makes `folder` and its missing parents, each readable by the owner only. True
+  // when `folder` is a folder afterwards; folders that exist keep their modes.
+  virtual bool MakeFolders(const std::filesystem::path& folder, std::string& why) = 0;
+
+  // Creates a file of a fresh, unique name that starts with `prefix` inside `folder`:
+  // exclusively (never through a planted link), readable by the owner only, holding
+  // `bytes` flushed to disk. Its path, or none with nothing left behind.
+  virtual std::optional<std::filesystem::path> WriteNewFile(const std::filesystem::path& folder,
+                                                            std::string_view prefix, std::string_view bytes,
+                                                            std::string& why) = 0;
+
+  // Renames `from` over `to` in one step and flushes the folder, so the new name
+  // survives a power loss.
+  virtual bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) = 0;
+
+  // Renames `from` to `to` only while nothing is at `to`.
+  virtual bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                             std::string& why) = 0;
+
+  // Removes a file; nothing when it is not there.
+  virtual void Remove(const std::filesystem::path& path) = 0;
+};
+
+// The file system in use; the backend's until a test installs another.
+FileSystem& Files();
+// Installs `files` (none puts the backend's back) and returns the previous one.
+std::shared_ptr<FileSystem> SetFileSystem(std::shared_ptr<FileSystem> files);
+
+// Defined by the linked backend.
+std::shared_ptr<FileSystem> MakeDefaultFileSystem();
+
+}  // namespace platform
