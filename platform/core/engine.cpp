@@ -18,6 +18,7 @@ Engine*& CurrentEngine() {
 Engine::Engine() : _scheduler(*this) {
   _previous = CurrentEngine();
   CurrentEngine() = this;
+  CreateModules();
 }
 
 Engine::~Engine() {
@@ -25,6 +26,7 @@ Engine::~Engine() {
   while (!_roots.empty()) DestroyNow(_roots.back());
   _objects.clear();
   _services.clear();
+  while (!_modules.empty()) _modules.pop_back();
   CurrentEngine() = _previous;
 }
 
@@ -45,19 +47,19 @@ void Engine::Tick(float realDeltaSeconds) {
   _step = FrameStep::Clock;
 
   _step = FrameStep::Scenes;
-  if (_sceneHooks.completePending) _sceneHooks.completePending();
+  RunStep(FrameStep::Scenes);
   _step = FrameStep::Input;
-  RunSystems(FrameStep::Input);
+  RunStep(FrameStep::Input);
   _step = FrameStep::Update;
   RunUpdatePass();
   _step = FrameStep::Sequences;
   _scheduler.ResumeUpdatePass();
   _step = FrameStep::Tween;
-  RunSystems(FrameStep::Tween);
+  RunStep(FrameStep::Tween);
   _step = FrameStep::Layout;
-  RunSystems(FrameStep::Layout);
+  RunStep(FrameStep::Layout);
   _step = FrameStep::Render;
-  RunSystems(FrameStep::Render);
+  RunStep(FrameStep::Render);
   _step = FrameStep::EndOfFrame;
   _scheduler.ResumeEndOfFramePass();
   _step = FrameStep::Destroys;
@@ -110,12 +112,22 @@ void Engine::RunUpdatePass() {
   }
 }
 
-void Engine::RunSystems(FrameStep step) {
+void Engine::RunStep(FrameStep step) {
+  if (Module* m = FindModule(step)) m->Step();
   const auto snapshot = _systems;
   for (const auto& s : snapshot) {
     if (s.step == step) s.system();
   }
 }
+
+Module* Engine::FindModule(FrameStep step) const {
+  for (const auto& [s, m] : _modules) {
+    if (s == step) return m.get();
+  }
+  return nullptr;
+}
+
+void Engine::ThrowNoModule() { throw std::logic_error("this frame step has no module"); }
 
 int Engine::AddSystem(FrameStep step, System system) {
   const int id = _nextSystemId++;

@@ -1,18 +1,25 @@
 // The engine: owns every scene object, the clock, the scheduler of timed sequences,
-// the scenes and the templates, and runs one frame per Tick().
+// the engine's modules (scenes, input, tweens, layout, render), and runs one frame per
+// Tick().
 //
 // Frame order (Engine::Tick), one pass each:
 //   1. clock       frame count, frame duration, game time (scaled) and real time advance
-//   2. scenes      loads and unloads requested in earlier frames complete
-//   3. input       the input snapshot for this frame is taken (FrameStep::Input systems)
+//   2. scenes      loads and unloads requested in earlier frames complete (scene module)
+//   3. input       the input snapshot for this frame is taken (input module)
 //   4. update      Start for components not yet started, then Update, tree order
 //   5. sequences   timed sequences waiting for the next frame, for elapsed seconds or
 //                  for an ended sequence resume
-//   6. tweens      FrameStep::Tween systems (tweens advance)
-//   7. layout      FrameStep::Layout systems (UI rectangles resolve to screen pixels)
-//   8. render      FrameStep::Render systems (the render list is extracted and drawn)
+//   6. tweens      tweens advance (tween module)
+//   7. layout      UI rectangles resolve to screen pixels (layout module)
+//   8. render      the render list is extracted and drawn (render module)
 //   9. end of frame  sequences waiting for the end of the frame resume
 //  10. destroys    objects whose destroy was requested (or whose delay ran out) go
+//
+// Modules. The engine makes one module per step marked "module" above, in that order,
+// when it is built (platform/core/modules.cpp), not when game code first reaches a
+// layer. In its step a module runs first, then the systems added to that step with
+// AddSystem, in the order added. Modules go after every object and service, last made
+// first gone, so components and services may use any layer while they are destroyed.
 // There is exactly one engine at a time: Engine::Current().
 #pragma once
 
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/module.h"
 #include "platform/core/scheduler.h"
 
 namespace platform {
@@ -38,9 +46,6 @@ struct Clock {
   float timeScale = 1;
   std::uint64_t frameCount = 0;    // frames begun so far
 };
-
-// The steps of a frame, in the order Tick runs them (see the table above).
-enum class FrameStep { Idle, Clock, Scenes, Input, Update, Sequences, Tween, Layout, Render, EndOfFrame, Destroys };
 
 class Engine {
  public:
@@ -78,7 +83,8 @@ class Engine {
 
   Scheduler& scheduler() { return _scheduler; }
 
-  // Systems called in a frame step, in the order added. Returns an id for removal.
+  // Systems called in a frame step after its module, in the order added. Returns an
+  // id for removal.
   using System = std::function<void()>;
   int AddSystem(FrameStep step, System system);
   void RemoveSystem(int id);
@@ -96,11 +102,17 @@ class Engine {
     return *static_cast<T*>(slot.get());
   }
 
+  // The module of a step (Scenes, Input, Tween, Layout, Render), or none.
+  Module* FindModule(FrameStep step) const;
+  // The module of a step as the type its layer made; throws for a step without one.
+  template <typename T>
+  T& ModuleAt(FrameStep step) const {
+    Module* m = FindModule(step);
+    if (!m) ThrowNoModule();
+    return static_cast<T&>(*m);
+  }
+
   // Internal to the scene layer.
-  struct SceneHooks {
-    std::function<void()> completePending;
-  };
-  SceneHooks& sceneHooks() { return _sceneHooks; }
   void DestroySceneObjects(int sceneHandle);
 
  private:
@@ -108,8 +120,10 @@ class Engine {
   template <typename T>
   static inline char TypeKey = 0;
 
+  void CreateModules();  // modules.cpp
+  [[noreturn]] static void ThrowNoModule();
   void RunUpdatePass();
-  void RunSystems(FrameStep step);
+  void RunStep(FrameStep step);
   void RunDestroyPass();
   void DestroyNow(GameObject* object);
   void AddRoot(GameObject* object);
@@ -135,8 +149,8 @@ class Engine {
   int _nextSystemId = 1;
   int _activeScene = 1;
   FrameStep _step = FrameStep::Idle;
-  SceneHooks _sceneHooks;
   std::map<const void*, std::shared_ptr<void>> _services;
+  std::vector<std::pair<FrameStep, std::unique_ptr<Module>>> _modules;  // in creation order
   Engine* _previous = nullptr;
 };
 

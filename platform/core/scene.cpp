@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/modules.h"
 
 namespace platform {
 
@@ -27,8 +28,16 @@ std::map<std::string, Templates::Factory>& Factories() {
   return factories;
 }
 
-// Per-engine scene bookkeeping.
-struct SceneState {
+void CompletePending(Engine& engine);
+
+// Per-engine scene bookkeeping; its step completes the loads and unloads that are due.
+struct SceneState final : Module {
+  explicit SceneState(Engine& e) : engine(e) {
+    // The engine starts with one empty scene, so objects made before any load have a home.
+    loaded.push_back({1, "Untitled"});
+  }
+  void Step() override { CompletePending(engine); }
+
   struct Pending {
     bool unload = false;
     std::string name;
@@ -39,24 +48,13 @@ struct SceneState {
   std::vector<Scene> loaded;
   std::vector<Pending> pending;
   int nextHandle = 2;
-  bool hooked = false;
+  Engine& engine;
   Event<Scene, LoadSceneMode> loadedEvent;
   Event<Scene> unloadedEvent;
 };
 
-void CompletePending(Engine& engine);
-
-SceneState& State() {
-  Engine& engine = Engine::Current();
-  SceneState& state = engine.Service<SceneState>();
-  if (!state.hooked) {
-    state.hooked = true;
-    // The engine starts with one empty scene, so objects made before any load have a home.
-    state.loaded.push_back({1, "Untitled"});
-    engine.sceneHooks().completePending = [&engine] { CompletePending(engine); };
-  }
-  return state;
-}
+SceneState& State(Engine& engine) { return engine.ModuleAt<SceneState>(FrameStep::Scenes); }
+SceneState& State() { return State(Engine::Current()); }
 
 void Unload(Engine& engine, SceneState& state, const Scene& scene) {
   engine.DestroySceneObjects(scene.handle);
@@ -65,7 +63,7 @@ void Unload(Engine& engine, SceneState& state, const Scene& scene) {
 }
 
 void CompletePending(Engine& engine) {
-  SceneState& state = engine.Service<SceneState>();
+  SceneState& state = State(engine);
   const std::uint64_t frame = engine.clock().frameCount;
   std::vector<SceneState::Pending> ready;
   std::vector<SceneState::Pending> later;
@@ -99,6 +97,8 @@ void CompletePending(Engine& engine) {
 }
 
 }  // namespace
+
+std::unique_ptr<Module> CreateSceneModule(Engine& engine) { return std::make_unique<SceneState>(engine); }
 
 namespace SceneManager {
 

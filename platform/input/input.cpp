@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/core/modules.h"
 
 namespace platform {
 
@@ -37,7 +38,10 @@ namespace {
 
 constexpr int kButtons = 3;
 
-struct InputState {
+// The input module: the feed and the snapshot its step makes from it.
+struct InputState final : Module {
+  void Step() override { TakeSnapshot(); }
+
   InputFeed feed;
   std::vector<Touch> all;      // every finger down
   std::vector<Touch> visible;  // what touches() reports
@@ -46,7 +50,6 @@ struct InputState {
   glm::vec2 mouse{0.0f};
   std::map<int, const void*> takes;  // pointer id -> owner
   bool multiTouch = true;
-  bool registered = false;
 
   Touch* Find(int id) {
     for (Touch& t : all) {
@@ -96,7 +99,7 @@ struct InputState {
     return {1, 0};
   }
 
-  void Step() {
+  void TakeSnapshot() {
     const float dt = Time::unscaledDeltaTime();
     // Gestures that ended in the previous snapshot give their pointers back first.
     for (const Touch& t : all) {
@@ -199,20 +202,14 @@ struct InputState {
   }
 };
 
-InputState& State() {
-  Engine& engine = Engine::Current();
-  InputState& s = engine.Service<InputState>();
-  if (!s.registered) {
-    s.registered = true;
-    engine.AddSystem(FrameStep::Input, [&s] { s.Step(); });
-  }
-  return s;
-}
+InputState& State() { return Engine::Current().ModuleAt<InputState>(FrameStep::Input); }
 
 bool ValidButton(int button) { return button >= 0 && button < kButtons; }
 std::size_t KeyIndex(Key key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
+
+std::unique_ptr<Module> CreateInputModule(Engine&) { return std::make_unique<InputState>(); }
 
 namespace Input {
 

@@ -121,7 +121,7 @@ const void* PointerOwner(int pointerId);  // null when free
 bool multiTouchEnabled();
 void SetMultiTouchEnabled(bool enabled);
 
-// The current engine's feed. Using the input layer registers its step on the engine.
+// The current engine's feed, read by its input step.
 InputFeed& Feed();
 
 }  // namespace Input

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/modules.h"
 #include "platform/tween/tween_core.h"
 
 namespace platform {
@@ -126,13 +127,14 @@ struct SequenceCore : TweenCore {
 };
 
 // ---------------------------------------------------------------------------------
-// The manager: one per engine, advancing tweens in the tween step.
+// The manager: the tween module, one per engine, advancing tweens in its step.
 
-struct TweenManager {
+struct TweenManager final : Module {
+  void Step() override { Update(); }
+
   std::vector<std::shared_ptr<TweenCore>> active;
   std::vector<std::shared_ptr<TweenCore>> added;  // made during the tween step
   bool updating = false;
-  bool registered = false;
 
   void Update() {
     updating = true;
@@ -164,17 +166,11 @@ struct TweenManager {
   }
 };
 
-TweenManager& Manager() {
-  Engine& engine = Engine::Current();
-  TweenManager& m = engine.Service<TweenManager>();
-  if (!m.registered) {
-    m.registered = true;
-    engine.AddSystem(FrameStep::Tween, [&m] { m.Update(); });
-  }
-  return m;
-}
+TweenManager& Manager() { return Engine::Current().ModuleAt<TweenManager>(FrameStep::Tween); }
 
 }  // namespace
+
+std::unique_ptr<Module> CreateTweenModule(Engine&) { return std::make_unique<TweenManager>(); }
 
 void tween_detail::Track(std::shared_ptr<TweenCore> core) { Manager().Add(std::move(core)); }
 

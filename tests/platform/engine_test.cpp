@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/tween/tween.h"
 
 using namespace platform;
 
@@ -253,6 +255,52 @@ TEST_F(EngineTest, SceneLoadsCompleteOnALaterFrameAndSingleKeepsSurvivors) {
   EXPECT_EQ(engine.Find("inA"), nullptr);
   EXPECT_NE(engine.Find("keeper"), nullptr);
   EXPECT_EQ(SceneManager::LoadSceneAsync("nope"), nullptr);
+}
+
+TEST_F(EngineTest, ModulesRunFirstInTheirStepHoweverLateTheLayerIsFirstUsed) {
+  // The systems are added before any layer is touched; each still sees its step's work done.
+  bool sceneLoaded = false;
+  int touches = -1;
+  float tweened = -1;
+  engine.AddSystem(FrameStep::Scenes, [&] { sceneLoaded = SceneManager::GetSceneByName("M").has_value(); });
+  engine.AddSystem(FrameStep::Input, [&] { touches = Input::touchCount(); });
+  float value = 0;
+  engine.AddSystem(FrameStep::Tween, [&] { tweened = value; });
+
+  SceneManager::Register("M", [](const Scene&) {});
+  SceneManager::LoadSceneAsync("M");
+  Input::Feed().TouchBegin(0, {10, 20});
+  Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.1f).SetEase(Ease::Linear);
+  engine.Tick(0.05f);
+  EXPECT_TRUE(sceneLoaded);
+  EXPECT_EQ(touches, 1);
+  EXPECT_NEAR(tweened, 0.5f, 1e-5f);
+}
+
+class LayerUserOnDestroy : public Component {
+ public:
+  explicit LayerUserOnDestroy(std::vector<std::string>& seen) : _seen(seen) {}
+  void OnDestroy() override {
+    _seen.push_back("touches=" + std::to_string(Input::touchCount()));
+    _seen.push_back("killed=" + std::to_string(Tweens::Kill(gameObject())));
+    _seen.push_back("scenes=" + std::to_string(SceneManager::LoadedScenes().size()));
+  }
+
+ private:
+  std::vector<std::string>& _seen;
+};
+
+TEST(EngineModules, LayersOutliveTheObjectsAnEngineDestroysOnTheWayOut) {
+  std::vector<std::string> seen;
+  {
+    Engine engine;
+    GameObject* o = engine.CreateObject("user");
+    o->AddComponent<LayerUserOnDestroy>(seen);
+    Tweens::MoveX(o->transform(), 1.0f, 10.0f);
+    engine.Tick(0.1f);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"touches=0", "killed=1", "scenes=1"}));
+  EXPECT_FALSE(Engine::HasCurrent());
 }
 
 }  // namespace
