@@ -90,6 +90,10 @@ class GameObject {
   const std::string& name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   std::uint64_t id() const { return _id; }
+  // The rendering layer by name ("Default", "UI"): what a camera or canvas draws is
+  // picked by it. New objects are on "Default".
+  const std::string& layer() const { return _layer; }
+  void SetLayer(std::string layer) { _layer = std::move(layer); }
   Engine& engine() const { return _engine; }
   Transform& transform() { return _transform; }
   const Transform& transform() const { return _transform; }
@@ -161,6 +165,7 @@ class GameObject {
 
   Engine& _engine;
   std::string _name;
+  std::string _layer = "Default";
   std::uint64_t _id;
   Transform _transform;
   GameObject* _parent = nullptr;

@@ -1,0 +1,22 @@
+// Internal to platform/ui: the per-engine lists the UI's frame systems walk.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace platform {
+
+class ClipPlayer;
+class EventSystem;
+
+struct UiRegistry {
+  bool registered = false;       // layout and clip systems added
+  bool inputRegistered = false;  // dispatch system added
+  std::vector<ObjectRef<ClipPlayer>> clipPlayers;
+  std::vector<ObjectRef<EventSystem>> eventSystems;  // enabled ones, in enabling order
+};
+
+UiRegistry& Registry();
+
+}  // namespace platform
