@@ -1,6 +1,7 @@
 #include "gameplay/box.h"
 
 #include "app/constants.h"
+#include "gameplay/directions.h"
 #include "gameplay/tile_grid.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/haptics.h"
@@ -20,22 +21,8 @@ constexpr float kShowStartHeight = 1.5f;  // world height the drop-in starts fro
 constexpr float kShowEndHeight = 0.685f;
 }  // namespace
 
-BoxRules::Pose Box::Pose() const {
-  return BoxRules::Pose{{_gridPosition.x, _gridPosition.z}, _isLandscape, _isUp, _isLeft};
-}
-
-void Box::SetPose(const BoxRules::Pose& pose) {
-  _gridPosition = {pose.ref.x, 0, pose.ref.z};
-  _isLandscape = pose.isLandscape;
-  _isUp = pose.isUp;
-  _isLeft = pose.isLeft;
-}
-
 void Box::Init(glm::ivec3 mapPosition) {
-  _gridPosition = mapPosition + glm::ivec3(TileGrid::Margin, 0, TileGrid::Margin);
-  _isLeft = true;
-  _isLandscape = false;
-  _isUp = false;
+  _pose = BoxRules::Pose{{mapPosition.x + TileGrid::Margin, mapPosition.z + TileGrid::Margin}};  // standing, isLeft
   hide();
 }
 
@@ -49,7 +36,7 @@ void Box::ChangeColor(const glm::vec4& color) {
 
 bool Box::CanMove(const TileGrid& grids, const glm::vec3& dir, std::vector<Tile*>& tiles) const {
   const Direction d = BoxRules::DirectionFromVector(dir);
-  const BoxRules::CellList cells = BoxRules::MoveCells(Pose(), d);
+  const BoxRules::CellList cells = BoxRules::MoveCells(_pose, d);
   Tile* found[2] = {nullptr, nullptr};
   for (int i = 0; i < cells.size(); ++i) {
     found[i] = grids.At(cells[i].x, cells[i].z);
@@ -60,27 +47,11 @@ bool Box::CanMove(const TileGrid& grids, const glm::vec3& dir, std::vector<Tile*
 }
 
 float Box::TakePivot(Direction dir) {
-  const glm::vec3 c = transform().position();
-  const glm::vec3 s = _size;
-  switch (dir) {
-    case Direction::Up:
-      _pivot = c + glm::vec3(0.0f, -s.y, s.z);
-      _axis = {1.0f, 0.0f, 0.0f};
-      return 1.0f;
-    case Direction::Down:
-      _pivot = c + glm::vec3(0.0f, -s.y, -s.z);
-      _axis = {1.0f, 0.0f, 0.0f};
-      return -1.0f;
-    case Direction::Left:
-      _pivot = c + glm::vec3(-s.x, -s.y, 0.0f);
-      _axis = {0.0f, 0.0f, 1.0f};
-      return 1.0f;
-    case Direction::Right:
-      _pivot = c + glm::vec3(s.x, -s.y, 0.0f);
-      _axis = {0.0f, 0.0f, 1.0f};
-      return -1.0f;
-  }
-  return 0.0f;
+  // The bottom edge on the side the block rolls towards.
+  const DirectionInfo& d = Directions::Of(dir);
+  _pivot = transform().position() + glm::vec3(d.vector.x * _size.x, -_size.y, d.vector.z * _size.z);
+  _axis = d.rollAxis;
+  return d.rollSign;
 }
 
 Routine Box::Move(const glm::vec3& direction) { return roll(BoxRules::DirectionFromVector(direction)); }
@@ -89,11 +60,12 @@ Routine Box::roll(Direction dir) {
   // The sequence may be nested in another object's sequence, so it can outlive the
   // block (a restart clears the board mid-roll); it stops touching it then.
   const ObjectRef<Box> self(this);
-  _gridPositionOld = _gridPosition;
-  SetPose(BoxRules::Roll(Pose(), dir));
+  _gridPositionOld = GridPosition();
+  _pose = BoxRules::Roll(_pose, dir);
 
   const float sign = TakePivot(dir);
-  if (dir == Direction::Up || dir == Direction::Down) {
+  // A quarter turn about x trades height for depth; about z, height for width.
+  if (_axis.x != 0.0f) {
     std::swap(_size.y, _size.z);
   } else {
     std::swap(_size.x, _size.y);

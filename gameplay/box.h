@@ -53,19 +53,18 @@ class Box : public platform::Component {
   // Drops the block in from above and fades "_Alpha" to 1.
   platform::Routine Show(float timeDelay);
 
-  glm::ivec3 GridPosition() const { return _gridPosition; }     // (x, 0, z), grid element [z][x]
+  glm::ivec3 GridPosition() const { return {_pose.ref.x, 0, _pose.ref.z}; }  // grid element [z][x]
   glm::ivec3 GridPositionOld() const { return _gridPositionOld; }
   // The logical state as the shared rules see it.
-  BoxRules::Pose Pose() const;
-  bool IsLandscape() const { return _isLandscape; }
-  bool IsUp() const { return _isUp; }
-  bool IsLeft() const { return _isLeft; }
+  const BoxRules::Pose& Pose() const { return _pose; }
+  bool IsLandscape() const { return _pose.isLandscape; }
+  bool IsUp() const { return _pose.isUp; }
+  bool IsLeft() const { return _pose.isLeft; }
   glm::vec3 HalfExtents() const { return _size; }  // along world x, y, z
   glm::vec3 Pivot() const { return _pivot; }       // of the current or last roll
   glm::vec3 Axis() const { return _axis; }
 
  private:
-  void SetPose(const BoxRules::Pose& pose);
   // Pivot and axis for a roll towards `dir` from the current half-extents; returns
   // the sign of the turn that carries the top towards `dir`.
   float TakePivot(Direction dir);
@@ -73,11 +72,8 @@ class Box : public platform::Component {
   platform::Routine tilt(Direction dir);
 
   platform::MeshRenderer* _meshRenderer = nullptr;
-  glm::ivec3 _gridPosition{0};
+  BoxRules::Pose _pose;  // cells and flags; the rules alone change it
   glm::ivec3 _gridPositionOld{0};
-  bool _isLandscape = false;
-  bool _isUp = false;
-  bool _isLeft = true;
   glm::vec3 _size{0.5f, 1.0f, 0.5f};  // half-extents, world units; standing
   glm::vec3 _axis{0.0f};
   glm::vec3 _pivot{0.0f};

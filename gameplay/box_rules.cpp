@@ -1,5 +1,6 @@
 #include "gameplay/box_rules.h"
 
+#include "gameplay/directions.h"
 #include "util/errors.h"
 
 namespace Gameplay::BoxRules {
@@ -99,32 +100,13 @@ Pose Roll(const Pose& p, Direction dir) {
   return next;
 }
 
-Direction Opposite(Direction d) {
-  switch (d) {
-    case Direction::Up: return Direction::Down;
-    case Direction::Down: return Direction::Up;
-    case Direction::Left: return Direction::Right;
-    case Direction::Right: return Direction::Left;
-  }
-  throw Utils::InvalidOperationError();
-}
+Direction Opposite(Direction d) { return Directions::Of(d).opposite; }
 
 Direction DirectionFromVector(glm::vec3 v) {
-  if (v.x == 0.0f && v.y == 0.0f && v.z == 1.0f) return Direction::Up;
-  if (v.x == 0.0f && v.y == 0.0f && v.z == -1.0f) return Direction::Down;
-  if (v.x == -1.0f && v.y == 0.0f && v.z == 0.0f) return Direction::Left;
-  if (v.x == 1.0f && v.y == 0.0f && v.z == 0.0f) return Direction::Right;
+  if (const auto d = Directions::FromVector(v)) return *d;
   throw Utils::InvalidOperationError();
 }
 
-glm::vec3 VectorFromDirection(Direction d) {
-  switch (d) {
-    case Direction::Up: return {0.0f, 0.0f, 1.0f};
-    case Direction::Down: return {0.0f, 0.0f, -1.0f};
-    case Direction::Left: return {-1.0f, 0.0f, 0.0f};
-    case Direction::Right: return {1.0f, 0.0f, 0.0f};
-  }
-  throw Utils::InvalidOperationError();
-}
+glm::vec3 VectorFromDirection(Direction d) { return Directions::Of(d).vector; }
 
 }  // namespace Gameplay::BoxRules

@@ -76,6 +76,7 @@ bool CanRoll(const Pose& pose, Direction dir, HasFloor&& hasFloor) {
   return true;
 }
 
+// These three read the direction table (gameplay/directions.h).
 Direction Opposite(Direction d);
 
 // (0,0,1) Up, (0,0,-1) Down, (-1,0,0) Left, (1,0,0) Right, compared exactly.

@@ -1,6 +1,7 @@
 #include "gameplay/game_controller.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/constants.h"
 #include "app/g.h"
@@ -8,6 +9,7 @@
 #include "gameplay/board/camera_helper.h"
 #include "gameplay/board/map_builder.h"
 #include "gameplay/box.h"
+#include "gameplay/directions.h"
 #include "gameplay/effect_controller.h"
 #include "gameplay/tile.h"
 #include "input/swipe_manager.h"
@@ -105,14 +107,9 @@ platform::Routine GameController::startGame(std::uint64_t board) {
 }
 
 void GameController::onSwipe(const ZInput::SwipeAction& action) {
-  glm::vec3 dir;
-  switch (action.direction) {
-    case ZInput::SwipeDirection::Up: dir = {0, 0, 1}; break;
-    case ZInput::SwipeDirection::Right: dir = {1, 0, 0}; break;
-    case ZInput::SwipeDirection::Down: dir = {0, 0, -1}; break;
-    case ZInput::SwipeDirection::Left: dir = {-1, 0, 0}; break;
-    default: return;
-  }
+  const std::optional<Direction> roll = Directions::FromSwipe(action.direction);
+  if (!roll) return;
+  const glm::vec3 dir = Directions::Of(*roll).vector;
   if (!_cube) return;
   _tileToChangeColor.clear();
   if (_cube->CanMove(_gridTiles, dir, _tileToChangeColor)) {

@@ -12,6 +12,7 @@
 #include "app/constants.h"
 #include "app/g.h"
 #include "audio/audio_player.h"
+#include "gameplay/directions.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_rig.h"
 #include "levels/data_service.h"
@@ -133,13 +134,9 @@ int main(int argc, char** argv) {
       const double levelStart = engine.clock().time;
       for (char move : plan.moves) {
         engine.RunUntil([&] { return game.State() == Gameplay::GameController::GameState::Running; }, 600, step);
-        glm::vec2 dir(0.0f);
-        switch (move) {
-          case 'U': dir = {0, 1}; break;
-          case 'D': dir = {0, -1}; break;
-          case 'L': dir = {-1, 0}; break;
-          default: dir = {1, 0}; break;
-        }
+        // The screen's up is the grid's +z.
+        const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(Levelkit::DirectionFromLetter(move)).step;
+        const glm::vec2 dir(grid.x, grid.z);
         const glm::vec2 from(540.0f, 960.0f);
         platform::Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
         engine.RunUntil([&] { return game.State() == Gameplay::GameController::GameState::Waiting || completed; },

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "gameplay/directions.h"
+
 namespace Levelkit {
 
 namespace {
@@ -22,7 +24,6 @@ Mask AndNot(const Mask& a, const Mask& b) { return {{a.w[0] & ~b.w[0], a.w[1] & 
 Mask And(const Mask& a, const Mask& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1]}}; }
 
 constexpr int kInf = std::numeric_limits<int>::max() / 2;
-constexpr char kLetters[4] = {'U', 'D', 'L', 'R'};
 
 class Search {
  public:
@@ -211,7 +212,7 @@ class Search {
     ref = kInf;
     if (painted == full_) {
       moves_.clear();
-      for (const Step& s : path_) moves_ += kLetters[s.dir];
+      for (const Step& s : path_) moves_ += MoveLetter(static_cast<Direction>(s.dir));
       return kFound;
     }
     if (++nodes_ > opt_.nodeBudget) return kOutOfBudget;
@@ -315,7 +316,9 @@ class Search {
         }
       }
       std::string leg;
-      for (int s = goal; s != node; s = from[static_cast<size_t>(s)]) leg += kLetters[how[static_cast<size_t>(s)]];
+      for (int s = goal; s != node; s = from[static_cast<size_t>(s)]) {
+        leg += MoveLetter(static_cast<Direction>(how[static_cast<size_t>(s)]));
+      }
       std::reverse(leg.begin(), leg.end());
       for (char ch : leg) {
         node = g_.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(DirectionFromLetter(ch))];
@@ -353,15 +356,10 @@ Solution Solve(const StateGraph& graph, const SolveOptions& options) {
   return Search(graph, options).Run();
 }
 
-char MoveLetter(Direction d) { return kLetters[static_cast<int>(d)]; }
+char MoveLetter(Direction d) { return Gameplay::Directions::Of(d).letter; }
 
 Direction DirectionFromLetter(char c) {
-  switch (c) {
-    case 'U': case 'u': return Direction::Up;
-    case 'D': case 'd': return Direction::Down;
-    case 'L': case 'l': return Direction::Left;
-    case 'R': case 'r': return Direction::Right;
-  }
+  if (const auto d = Gameplay::Directions::FromLetter(c)) return *d;
   throw std::invalid_argument(std::string("not a move letter: '") + c + "'");
 }
 
