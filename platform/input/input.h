@@ -18,9 +18,9 @@
 //   1. The input step first frees the takes of gestures that ended in the previous
 //      snapshot (a touch Ended or Canceled, the mouse released), then builds the new
 //      snapshot. A new gesture with the same id therefore always starts free.
-//   2. Systems added to FrameStep::Input after the input layer is first used (any Input
-//      function registers it) run right after the snapshot is built, in the order
-//      added: the place to take pointers before anybody reads them.
+//   2. Systems added to FrameStep::Input run right after the snapshot is built (the
+//      input module runs first in its step), in the order added: the place to take
+//      pointers before anybody reads them.
 //   3. Update components (the swipe detector among them) see the takes made so far and
 //      skip taken pointers; a take made later in the gesture holds from then on.
 //   4. A take lasts through the snapshot in which its gesture ends and is freed at the
