@@ -3,11 +3,17 @@
 // forward is the world's handedness.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/render/layers.h"
 
 namespace platform {
+
+// What a camera clears before it draws.
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
@@ -18,7 +24,8 @@ class Camera : public Component {
   float fieldOfView() const { return _fieldOfView; }
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
 
-  // Width / height. Follows the screen's metrics until set; ResetAspect() follows again.
+  // Width / height. Follows the screen's metrics (and the viewport) until set;
+  // ResetAspect() follows again.
   float aspect() const;
   void SetAspect(float aspect) { _aspect = aspect; }
   void ResetAspect() { _aspect = 0.0f; }
@@ -34,8 +41,27 @@ class Camera : public Component {
   float orthographicSize() const { return _orthographicSize; }  // half the view height
   void SetOrthographicSize(float size) { _orthographicSize = size; }
 
+  // The clear colour (with CameraClearFlags::SolidColor).
   const glm::vec4& backgroundColor() const { return _background; }
   void SetBackgroundColor(const glm::vec4& c) { _background = c; }
+  CameraClearFlags clearFlags() const { return _clearFlags; }
+  void SetClearFlags(CameraClearFlags flags) { _clearFlags = flags; }
+
+  // Cameras draw in increasing depth; later ones draw over earlier ones. Equal
+  // depths draw in creation order.
+  float depth() const { return _depth; }
+  void SetDepth(float depth) { _depth = depth; }
+
+  // The layers this camera draws.
+  LayerMask cullingMask() const { return _cullingMask; }
+  void SetCullingMask(LayerMask mask) { _cullingMask = mask; }
+
+  // The part of the screen drawn to, as fractions of the screen (x, y from the
+  // bottom-left, width, height); the whole screen by default.
+  const glm::vec4& rect() const { return _rect; }
+  void SetRect(const glm::vec4& rect) { _rect = rect; }
+  // The same in screen pixels, rounded to whole pixels.
+  glm::ivec4 pixelRect() const;
 
   // Tagged as the main camera of its scene.
   bool taggedMain() const { return _taggedMain; }
@@ -52,6 +78,8 @@ class Camera : public Component {
   // tagged main in creation order, else none.
   static Camera* main();
   static void SetMain(Camera* camera);
+  // Every camera of the current engine, in creation order (enabled or not).
+  static const std::vector<Camera*>& allCameras();
 
   void Awake() override;
   void OnDestroy() override;
@@ -64,6 +92,10 @@ class Camera : public Component {
   bool _orthographic = false;
   float _orthographicSize = 5.0f;
   glm::vec4 _background{0.0f, 0.0f, 0.0f, 1.0f};
+  CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
+  float _depth = 0.0f;
+  LayerMask _cullingMask = LayerMask::Everything();
+  glm::vec4 _rect{0.0f, 0.0f, 1.0f, 1.0f};
   bool _taggedMain = false;
 };
 

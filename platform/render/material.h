@@ -9,13 +9,31 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/render_ids.h"
+
 namespace platform {
+
+// How a shader draws. The shaders by name:
+//   "Standard"           lit, opaque
+//   "Transparent"        lit, blended by alpha
+//   "Unlit"              flat colour, opaque
+//   "Unlit/Transparent"  flat colour, blended by alpha
+//   "Sprite"             a sprite's picture, blended (sprites always blend)
+// Any other name draws like "Standard".
+struct ShaderTraits {
+  bool blended = false;
+  bool lit = true;
+};
+ShaderTraits TraitsOfShader(std::string_view shader);
 
 class Material {
  public:
-  explicit Material(std::string shader = "Standard") : _shader(std::move(shader)) {}
+  explicit Material(std::string shader = "Standard")
+      : _shader(std::move(shader)), _shaderId(RenderIds::Of(_shader)), _traits(TraitsOfShader(_shader)) {}
 
   const std::string& shader() const { return _shader; }
+  RenderIds::Id shaderId() const { return _shaderId; }
+  const ShaderTraits& traits() const { return _traits; }
   const std::string& name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
 
@@ -40,6 +58,8 @@ class Material {
 
  private:
   std::string _shader;
+  RenderIds::Id _shaderId;
+  ShaderTraits _traits;
   std::string _name;
   glm::vec4 _color{1.0f};
   std::map<std::string, float> _floats;

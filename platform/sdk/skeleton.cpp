@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/render_registry.h"
 
 namespace platform {
 
@@ -104,6 +105,12 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
 void SkeletonAnimation::SetSkin(const std::string& skin) {
   if (_data && !_data->HasSkin(skin)) Log::Warning("Skin not found: " + skin);
   _skin = skin;
+}
+
+void SkeletonAnimation::Awake() { RenderRegistry::Of(gameObject().engine()).AddSkeleton(gameObject().id(), this); }
+
+void SkeletonAnimation::OnDestroy() {
+  RenderRegistry::Of(gameObject().engine()).RemoveSkeleton(gameObject().id(), this);
 }
 
 void SkeletonAnimation::Update() {

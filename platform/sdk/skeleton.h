@@ -1,7 +1,8 @@
 // A stand-in for a skeletal animation runtime: skins by name, a setup pose, and named
-// animations of known lengths played on numbered tracks. Nothing is drawn from it
-// yet; it keeps time and records what played, which is what the game and its tests
-// read.
+// animations of known lengths played on numbered tracks. It keeps time and records
+// what played, which is what the game and its tests read; a sprite on the same
+// object is drawn posed by it (its skin and the animation on track 0, see
+// render_list.h).
 //
 // Tracks. Each track plays one entry at a time. SetAnimation replaces what the track
 // holds and clears its queue; AddAnimation queues an entry after the last one the
@@ -107,7 +108,9 @@ class SkeletonAnimation : public Component {
   float timeScale() const { return _timeScale; }
   void SetTimeScale(float scale) { _timeScale = scale; }
 
+  void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<const SkeletonData> _data;

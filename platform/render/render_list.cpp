@@ -1,0 +1,164 @@
+#include "platform/render/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/screen.h"
+#include "platform/sdk/skeleton.h"
+
+namespace platform {
+namespace {
+
+struct RenderState {
+  std::shared_ptr<RenderBackend> backend;
+  int systemId = 0;
+  RenderList list;
+  std::vector<Camera*> cameras;  // this frame's, in drawing order
+};
+
+RenderState& State() { return Engine::Current().Service<RenderState>(); }
+
+constexpr int kDepthBits = 24;
+
+// See the order promised in render_list.h.
+std::uint64_t SortKey(std::size_t cameraRank, const DrawItem& item, float viewDepth, float farPlane) {
+  std::uint64_t key = static_cast<std::uint64_t>(std::min<std::size_t>(cameraRank, 255)) << 56;
+  key |= static_cast<std::uint64_t>(item.blended) << 55;
+  const int order = std::clamp(item.sortingOrder, -0x8000, 0x7fff) + 0x8000;
+  key |= static_cast<std::uint64_t>(order) << 39;
+  if (!item.blended) {
+    key |= static_cast<std::uint64_t>(item.asset & 0xffffu) << 23;
+    key |= static_cast<std::uint64_t>(item.shader & 0xffffu) << 7;
+    key |= static_cast<std::uint64_t>(item.kind) << 6;
+  } else {
+    const float d = farPlane > 0.0f ? std::clamp(viewDepth / farPlane, 0.0f, 1.0f) : 0.0f;
+    const auto maxDepth = static_cast<float>((1u << kDepthBits) - 1u);
+    const auto farFirst = static_cast<std::uint64_t>(std::lround((1.0f - d) * maxDepth));
+    key |= farFirst << 15;
+    key |= static_cast<std::uint64_t>(item.kind) << 14;
+    key |= static_cast<std::uint64_t>(item.asset & 0x3fffu);
+  }
+  return key;
+}
+
+void CollectCameras(std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* c : Camera::allCameras()) {
+    if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+}
+
+void PoseFromSkeleton(const SkeletonAnimation& skeleton, DrawItem& item) {
+  item.skin = RenderIds::Of(skeleton.skinName());
+  if (const TrackEntry* entry = skeleton.state().GetCurrent(0)) {
+    item.animation = RenderIds::Of(entry->animation);
+    item.animationTime = entry->trackTime;
+    item.animationLength = entry->duration;
+  }
+}
+
+}  // namespace
+
+void RenderList::Clear() {
+  frame = 0;
+  screenWidth = screenHeight = 0;
+  cameras.clear();
+  items.clear();
+  ui.clear();
+  text.clear();
+}
+
+namespace Render {
+
+std::shared_ptr<RenderBackend> SetBackend(std::shared_ptr<RenderBackend> backend) {
+  Engine& engine = Engine::Current();
+  RenderState& s = State();
+  std::shared_ptr<RenderBackend> previous = std::move(s.backend);
+  s.backend = std::move(backend);
+  if (s.backend && s.systemId == 0) {
+    s.systemId = engine.AddSystem(FrameStep::Render, [&s] {
+      if (!s.backend) return;
+      Extract(s.list);
+      s.backend->Draw(s.list);
+    });
+  } else if (!s.backend && s.systemId != 0) {
+    engine.RemoveSystem(s.systemId);
+    s.systemId = 0;
+  }
+  return previous;
+}
+
+RenderBackend* Backend() { return Engine::HasCurrent() ? State().backend.get() : nullptr; }
+
+const RenderList& LastList() { return State().list; }
+
+void Extract(RenderList& out) {
+  Engine& engine = Engine::Current();
+  RenderState& s = State();
+  out.Clear();
+  out.frame = engine.clock().frameCount;
+  out.screenWidth = Screen::width();
+  out.screenHeight = Screen::height();
+
+  CollectCameras(s.cameras);
+  for (const Camera* c : s.cameras) {
+    CameraItem ci;
+    ci.view = c->ViewMatrix();
+    ci.projection = c->ProjectionMatrix();
+    ci.position = c->transform().position();
+    ci.viewport = c->pixelRect();
+    ci.clear = c->clearFlags();
+    ci.clearColor = c->backgroundColor();
+    ci.depth = c->depth();
+    ci.cullingMask = c->cullingMask();
+    ci.objectId = c->gameObject().id();
+    out.cameras.push_back(ci);
+  }
+
+  const RenderRegistry& registry = RenderRegistry::Of(engine);
+  std::uint32_t sequence = 0;
+  for (const Renderer* r : registry.renderers()) {
+    if (!r->IsDrawn() || r->assetId() == RenderIds::None) continue;
+    const GameObject& object = r->gameObject();
+    if (object.IsDestroyed()) continue;
+    const int layer = object.layer();
+    bool seen = false;
+    for (const CameraItem& ci : out.cameras) seen = seen || ci.cullingMask.Contains(layer);
+    if (!seen) continue;
+
+    DrawItem item;
+    item.kind = r->kind();
+    item.asset = r->assetId();
+    const std::shared_ptr<const Material> material = r->material();
+    item.shader = material->shaderId();
+    item.blended = r->IsBlended();
+    item.lit = r->kind() == DrawKind::Mesh && material->traits().lit;
+    item.layer = static_cast<std::uint8_t>(std::clamp(layer, 0, Layers::Count - 1));
+    item.sortingOrder = r->sortingOrder();
+    item.world = object.transform().LocalToWorld();
+    item.color = r->FinalColor();
+    item.objectId = object.id();
+    if (item.kind == DrawKind::Sprite) {
+      if (const SkeletonAnimation* skeleton = registry.SkeletonOn(object.id())) PoseFromSkeleton(*skeleton, item);
+    }
+    const glm::vec3 origin(item.world[3]);
+    for (std::size_t rank = 0; rank < out.cameras.size(); ++rank) {
+      const CameraItem& ci = out.cameras[rank];
+      if (!ci.cullingMask.Contains(layer)) continue;
+      item.camera = static_cast<std::uint16_t>(rank);
+      const float viewDepth = (ci.view * glm::vec4(origin, 1.0f)).z;
+      item.sortKey = SortKey(rank, item, viewDepth, s.cameras[rank]->farClipPlane());
+      item.sequence = sequence++;
+      out.items.push_back(item);
+    }
+  }
+  std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
+  });
+}
+
+}  // namespace Render
+}  // namespace platform
