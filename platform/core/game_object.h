@@ -98,11 +98,6 @@ class GameObject {
   Transform& transform() { return _transform; }
   const Transform& transform() const { return _transform; }
 
-  // The render layer (platform/render/layers.h): cameras draw the layers in their
-  // culling mask. New objects are on layer 0, "Default".
-  int layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
-
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
@@ -179,7 +174,6 @@ class GameObject {
   bool _activeSelf = true;
   bool _destroyed = false;  // destruction has begun
   int _scene = 0;           // meaningful for root objects
-  int _layer = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,7 @@
-// Render layers by name. Every scene object is on one layer (GameObject::layer());
-// a camera draws the objects whose layer is in its culling mask. Layer 0 is
-// "Default", layer 5 is "UI"; the other numbers up to 31 may be given names.
+// Render layers: the numbers behind the layer names of scene objects
+// (GameObject::layer()). A camera draws the objects whose layer is in its culling
+// mask. Layer 0 is "Default", layer 5 is "UI"; the other numbers up to 31 may be
+// given names. An object whose layer name is unknown is on no layer: no camera draws it.
 #pragma once
 
 #include <cstdint>

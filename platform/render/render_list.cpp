@@ -124,7 +124,7 @@ void Extract(RenderList& out) {
     if (!r->IsDrawn() || r->assetId() == RenderIds::None) continue;
     const GameObject& object = r->gameObject();
     if (object.IsDestroyed()) continue;
-    const int layer = object.layer();
+    const int layer = Layers::NameToLayer(object.layer());
     bool seen = false;
     for (const CameraItem& ci : out.cameras) seen = seen || ci.cullingMask.Contains(layer);
     if (!seen) continue;

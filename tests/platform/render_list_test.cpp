@@ -112,7 +112,7 @@ TEST_F(RenderListTest, OnlyDrawnRenderersOfLayersACameraSees) {
   overlay->SetCullingMask(LayerMask::GetMask({"UI"}));
   AddMesh("floor");
   MeshRenderer* badge = AddMesh("badge");
-  badge->gameObject().SetLayer(Layers::UI);
+  badge->gameObject().SetLayer("UI");
   AddMesh("hidden")->SetVisible(false);
   AddMesh("off")->SetEnabled(false);
   AddMesh("inactive")->gameObject().SetActive(false);
