@@ -161,7 +161,12 @@ int main(int argc, char** argv) {
     platform::Application::NotifyQuit();
     return 1;
   }
-  platform::PlayerPrefs::Save();
+  // A runner that played but could not keep the progress has failed.
+  if (!platform::PlayerPrefs::Save()) {
+    std::fprintf(stderr, "tessary_headless: progress could not be saved\n");
+    platform::Application::NotifyQuit();
+    return 1;
+  }
   platform::Application::NotifyQuit();
   std::printf("played %d levels, %d rolls, %.1f s of game time; next: level %d (%s)\n", played, totalRolls,
               engine.clock().time - started, Data::PlayerPrefHelper::GetCurrentLevel(),

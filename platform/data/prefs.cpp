@@ -1,47 +1,34 @@
 #include "platform/data/prefs.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/application.h"
-#include "platform/data/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/data/atomic_file.h"
+#include "platform/data/file_system.h"
+#include "platform/data/prefs_text.h"
 
 namespace platform {
 
-PrefMap FilePrefsBackend::Decode(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text);  // throws on damage
-  if (!doc.is_object()) throw std::runtime_error("not an object");
-  PrefMap values;
-  auto read = [&](const char* section, auto convert) {
-    auto it = doc.find(section);
-    if (it == doc.end()) return;
-    if (!it->is_object()) throw std::runtime_error(std::string(section) + " is not an object");
-    for (auto& [key, value] : it->items()) values[key] = convert(value);
-  };
-  read("ints", [](const nlohmann::json& v) -> PrefValue { return v.get<int>(); });
-  read("floats", [](const nlohmann::json& v) -> PrefValue { return v.get<float>(); });
-  read("strings", [](const nlohmann::json& v) -> PrefValue { return v.get<std::string>(); });
-  return values;
-}
-
-std::string FilePrefsBackend::Encode(const PrefMap& values) {
-  nlohmann::json doc = {{"ints", nlohmann::json::object()},
-                        {"floats", nlohmann::json::object()},
-                        {"strings", nlohmann::json::object()}};
-  for (const auto& [key, value] : values) {
-    if (auto* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-    if (auto* f = std::get_if<float>(&value)) doc["floats"][key] = *f;
-    if (auto* s = std::get_if<std::string>(&value)) doc["strings"][key] = *s;
-  }
-  // Replace, not throw, on invalid UTF-8: a store that cannot be saved loses progress.
-  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
 PrefMap FilePrefsBackend::Load() {
-  auto text = ReadWholeFile(_file);
-  if (!text) return {};
+  FileSystem& files = Files();
+  switch (files.Kind(_file)) {
+    case FileKind::Missing: return {};
+    case FileKind::File: break;
+    case FileKind::Folder:
+      Log::Error("preferences at " + _file.string() +
+                 " are a folder, not a file: progress cannot be kept until it is moved; starting from defaults");
+      return {};
+    case FileKind::Other:
+      Log::Error("preferences at " + _file.string() + " are not a readable file; starting from defaults");
+      return {};
+  }
+  std::string why;
+  const std::optional<std::string> text = files.ReadFile(_file, why);
+  if (!text) {
+    Log::Error("preferences in " + _file.string() + " could not be read (" + why + "); starting from defaults");
+    return {};
+  }
   try {
-    return Decode(*text);
+    return PrefsText::Decode(*text);
   } catch (const std::exception& e) {
     auto aside = MoveAside(_file);
     Log::Error("preferences in " + _file.string() + " could not be read (" + e.what() + "); " +
@@ -51,7 +38,7 @@ PrefMap FilePrefsBackend::Load() {
   }
 }
 
-bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, Encode(values)); }
+bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, PrefsText::Encode(values)); }
 
 PrefsStore::PrefsStore(std::shared_ptr<PrefsBackend> backend) : _backend(std::move(backend)) {
   _values = _backend->Load();
@@ -80,7 +67,7 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 
 bool PrefsStore::Save() {
   if (_backend->Save(_values)) return true;
-  Log::Error("preferences could not be saved");
+  Log::Error("preferences could not be saved: progress since the last save is not kept");
   return false;
 }
 

@@ -36,17 +36,16 @@ class MemoryPrefsBackend : public PrefsBackend {
   int saveCount = 0;
 };
 
-// A JSON file, written atomically. A file that cannot be read is logged and moved
-// aside (never deleted), and the store starts from defaults.
+// A JSON file (the text form of prefs_text.h), written atomically. A file that
+// cannot be decoded is logged and moved aside (never deleted), and the store starts
+// from defaults. Anything else in the file's place (a folder, say) is reported at
+// load, and every save then fails: progress is never silently dropped.
 class FilePrefsBackend : public PrefsBackend {
  public:
   explicit FilePrefsBackend(std::filesystem::path file) : _file(std::move(file)) {}
   PrefMap Load() override;
   bool Save(const PrefMap& values) override;
   const std::filesystem::path& file() const { return _file; }
-
-  static PrefMap Decode(const std::string& text);  // throws on damage
-  static std::string Encode(const PrefMap& values);
 
  private:
   std::filesystem::path _file;

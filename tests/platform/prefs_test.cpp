@@ -55,7 +55,7 @@ TEST(Prefs, FileSurvivesReloadWithEveryType) {
 TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {
   TempFolder dir;
   const fs::path file = dir.path() / "prefs.json";
-  for (const char* damaged : {"{\"ints\": {\"level\": 3", "", "[1,2]", "{\"ints\": {\"level\": \"three\"}}"}) {
+  for (const char* damaged : {"{\"ints\": {\"level\": 3", "", "[1,2]", "{\"ints\": {\"level\": 3}} x"}) {
     { std::ofstream(file) << damaged; }
     LogCapture log;
     PrefsStore store(std::make_shared<FilePrefsBackend>(file));
@@ -69,6 +69,73 @@ TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {
     }
     EXPECT_EQ(aside, 1) << damaged;
   }
+}
+
+TEST(Prefs, WrongTypedValueReadsItsDefaultAndKeepsEveryOtherKey) {
+  struct Case {
+    const char* section;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"ints", "1e300"},       {"ints", "7.9"},  {"ints", "4294967297"}, {"ints", "-2147483649"},
+      {"ints", "true"},        {"ints", "\"5\""}, {"ints", "null"},       {"ints", "[1]"},
+      {"floats", "1e300"},     {"floats", "\"0.5\""}, {"floats", "false"}, {"strings", "12"},
+      {"strings", "{\"a\":1}"},
+  };
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(file);
+      out << "{\"ints\": {\"key_current_level\": 50, \"big\": 2147483647, \"small\": -2147483648},"
+          << " \"floats\": {\"volume\": 0.25}, \"strings\": {\"name\": \"level_easy_3\"}}";
+    }
+    // The bad value goes in under a key of its own, in its section.
+    std::string text;
+    {
+      std::ifstream in(file);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string marker = std::string("\"") + c.section + "\": {";
+    text.insert(text.find(marker) + marker.size(), std::string("\"bad\": ") + c.value + ", ");
+    { std::ofstream(file) << text; }
+
+    LogCapture log;
+    PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+    const std::string what = std::string(c.section) + " " + c.value;
+    EXPECT_FALSE(store.HasKey("bad")) << what;
+    EXPECT_EQ(store.GetInt("bad", -7), -7) << what;
+    EXPECT_EQ(store.GetInt("key_current_level"), 50) << what;
+    EXPECT_EQ(store.GetInt("big"), 2147483647) << what;
+    EXPECT_EQ(store.GetInt("small"), -2147483647 - 1) << what;
+    EXPECT_FLOAT_EQ(store.GetFloat("volume"), 0.25f) << what;
+    EXPECT_EQ(store.GetString("name"), "level_easy_3") << what;
+    EXPECT_TRUE(log.Contains("\"bad\"")) << what;
+    EXPECT_TRUE(fs::exists(file)) << what << ": the file is not damaged, only one value";
+  }
+}
+
+TEST(Prefs, SectionThatIsNotAnObjectLosesOnlyItsOwnKeys) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  { std::ofstream(file) << R"({"ints": 5, "strings": {"name": "level_easy_2"}})"; }
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(store.GetString("name"), "level_easy_2");
+  EXPECT_TRUE(log.Contains("\"ints\" is not an object"));
+}
+
+TEST(Prefs, FolderInPlaceOfTheFileIsReportedAndEverySaveFails) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  fs::create_directories(file / "inside");
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_TRUE(log.Contains("are a folder, not a file"));
+  store.SetInt("key_current_level", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.Contains("could not be saved"));
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Outside text made safe for one log or error line: in double quotes, control
+// characters and quotes escaped, cut after a few dozen bytes with the full length
+// noted, so a damaged store or file can neither flood the log nor forge lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string Quoted(std::string_view text, std::size_t maxBytes = 48);
+
+}  // namespace platform
