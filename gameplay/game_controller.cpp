@@ -71,11 +71,7 @@ void GameController::Init() {
   _cube = nullptr;
   _gameState = GameState::Waiting;
 
-  std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
-  if (name.empty()) {
-    name = LevelSelection::generateLevelMap();
-    Data::PlayerPrefHelper::SetCurrentLevelMapId(name);
-  }
+  const std::string name = LevelSelection::CurrentLevelMapId();
   const Data::MapData& mapData = G::DataService().GetLevelData(name);
 
   MapBuilder->Init(mapData, 0);
@@ -175,8 +171,7 @@ void GameController::CompleteLevel(bool playSound) {
   (void)playSound;
   SendProgression(platform::GAProgressionStatus::Complete);
   OnGameComplete.Invoke();
-  Data::PlayerPrefHelper::CompleteCurrentLevel();
-  Data::PlayerPrefHelper::SetCurrentLevelMapId(LevelSelection::generateLevelMap());
+  LevelSelection::AdvanceLevel();
   StartCoroutine(completeSequence());
 }
 

@@ -1,6 +1,7 @@
 #include "levels/data_service.h"
 
 #include "app/constants.h"
+#include "platform/core/quoted.h"
 #include "platform/data/resources.h"
 #include "util/errors.h"
 
@@ -15,7 +16,8 @@ const MapData& DataService::GetLevelData(std::string_view level) {
   if (C::GameplayConfig::IsLevelName(level)) {
     text = platform::Resources::LoadText("Levels/" + std::string(level));
   }
-  if (!text) throw Utils::InvalidOperationError("level not found " + std::string(level));
+  // The name may be stored or remote text: shown shortened and escaped when odd.
+  if (!text) throw Utils::InvalidOperationError("level not found " + platform::QuotedIfOdd(level));
   MapData data = MapData::FromText(*text);
   return _levelDataCache.emplace(std::string(level), std::move(data)).first->second;
 }

@@ -20,7 +20,8 @@ class DataService {
   // record on every call, valid as long as the service. A name outside the level
   // catalogue's form, or one without a resource, raises
   // Utils::InvalidOperationError("level not found " + level) without touching any
-  // file; a damaged file raises the reader's error and is tried again next time.
+  // file (a name that is long or holds odd characters is shown quoted and cut); a
+  // damaged file raises the reader's error and is tried again next time.
   const MapData& GetLevelData(std::string_view level);
 
  private:

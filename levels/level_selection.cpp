@@ -7,6 +7,8 @@
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
+#include "platform/data/prefs.h"
 #include "util/errors.h"
 
 namespace Gameplay {
@@ -41,8 +43,7 @@ std::string LevelSelection::generateLevelMap(const Catalogue& catalogue) {
   const int level = PlayerPrefHelper::GetCurrentLevel();
   const auto& defaults = catalogue.defaultLevels;
   if (level <= static_cast<int>(defaults.size())) {
-    // Level numbers below 1 only come from a damaged store; they play the first level.
-    return defaults.at(static_cast<std::size_t>(std::max(level, 1) - 1));
+    return defaults.at(static_cast<std::size_t>(level - 1));
   }
 
   std::vector<std::string> ignore = resetIgnoreLevelsIfAny(catalogue);
@@ -76,6 +77,44 @@ std::string LevelSelection::generateLevelMap(const Catalogue& catalogue) {
   }
   if (defaults.empty()) throw Utils::InvalidOperationError("no default levels");
   return defaults[static_cast<std::size_t>(Utils::XRandom::Range(0, static_cast<int>(defaults.size())))];
+}
+
+bool LevelSelection::IsInCatalogue(const Catalogue& catalogue, const std::string& name) {
+  const auto& defaults = catalogue.defaultLevels;
+  if (std::find(defaults.begin(), defaults.end(), name) != defaults.end()) return true;
+  for (const auto& [number, pool] : catalogue.levelPools) {
+    if (std::find(pool.begin(), pool.end(), name) != pool.end()) return true;
+  }
+  return false;
+}
+
+std::string LevelSelection::CurrentLevelMapId() { return CurrentLevelMapId(GameCatalogue()); }
+
+std::string LevelSelection::CurrentLevelMapId(const Catalogue& catalogue) {
+  std::string name = PlayerPrefHelper::GetCurrentLevelMapId();
+  if (!name.empty() && IsInCatalogue(catalogue, name)) return name;
+  if (!name.empty()) {
+    // Starting it would fail every time: the player would be stuck for good.
+    platform::Log::Warning("level selection: stored level " + platform::Quoted(name) +
+                           " is not in the catalogue; choosing level " +
+                           std::to_string(PlayerPrefHelper::GetCurrentLevel()) + " again");
+  }
+  platform::PrefsBatch change(platform::PlayerPrefs::Store());
+  name = generateLevelMap(catalogue);
+  PlayerPrefHelper::SetCurrentLevelMapId(name);
+  change.Commit();
+  return name;
+}
+
+std::string LevelSelection::AdvanceLevel() { return AdvanceLevel(GameCatalogue()); }
+
+std::string LevelSelection::AdvanceLevel(const Catalogue& catalogue) {
+  platform::PrefsBatch change(platform::PlayerPrefs::Store());
+  PlayerPrefHelper::CompleteCurrentLevel();
+  std::string name = generateLevelMap(catalogue);
+  PlayerPrefHelper::SetCurrentLevelMapId(name);
+  change.Commit();
+  return name;
 }
 
 std::vector<std::string> LevelSelection::resetIgnoreLevelsIfAny() {

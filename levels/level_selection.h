@@ -30,6 +30,22 @@ class LevelSelection {
   static std::string generateLevelMap();
   static std::string generateLevelMap(const Catalogue& catalogue);
 
+  // The level to play now: the stored name when it is a level of the catalogue;
+  // otherwise (none stored yet, or a name edited, damaged or from an older version)
+  // the level chosen again for the stored level number, stored at once in one save.
+  static std::string CurrentLevelMapId();
+  static std::string CurrentLevelMapId(const Catalogue& catalogue);
+
+  // A finished level: the level number goes up and the next level is chosen and
+  // stored, all in one save, so a crash at any moment leaves either the finished
+  // level still to play or the next one chosen: never a finished level replayed
+  // under the next number, never a level skipped. Returns the next level's name.
+  static std::string AdvanceLevel();
+  static std::string AdvanceLevel(const Catalogue& catalogue);
+
+  // True when `name` is one of the catalogue's default or pool levels.
+  static bool IsInCatalogue(const Catalogue& catalogue, const std::string& name);
+
   // The ignore list for the next draw: the default levels when none is stored yet (so
   // the first draw never repeats them), a new empty list as soon as some pool has no
   // level outside the stored one, else the stored list unchanged.

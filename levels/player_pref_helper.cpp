@@ -1,5 +1,8 @@
 #include "levels/player_pref_helper.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/constants.h"
 #include "levels/generics_json_parser.h"
 #include "platform/data/prefs.h"
@@ -18,12 +21,22 @@ using platform::PlayerPrefs::SetString;
 namespace {
 // The schedule's first firing, in finished levels.
 constexpr int kFirstRateCount = 5;
+
+// Stored counters may sit at any value (edited, or a remote interval): sums stop at
+// the ends of the int range instead of wrapping.
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
 
-int PlayerPrefHelper::GetCurrentLevel() { return GetInt(GameConfig::CurrentLevel, 1); }
+int PlayerPrefHelper::GetCurrentLevel() {
+  // Level numbers start at 1; anything lower comes from a damaged store.
+  return std::max(GetInt(GameConfig::CurrentLevel, 1), 1);
+}
 
 int PlayerPrefHelper::CompleteCurrentLevel() {
-  const int next = GetCurrentLevel() + 1;
+  const int next = SaturatingAdd(GetCurrentLevel(), 1);
   SetInt(GameConfig::CurrentLevel, next);
   return next;
 }
@@ -67,7 +80,7 @@ void PlayerPrefHelper::SaveIgnoreLevels(const std::vector<std::string>& ignoreLe
 int PlayerPrefHelper::GetGameOverCount() { return GetInt(Keys::TotalShowGameOverCount, 0); }
 
 int PlayerPrefHelper::AddGameOverCount() {
-  const int count = GetGameOverCount() + 1;
+  const int count = SaturatingAdd(GetGameOverCount(), 1);
   SetInt(Keys::TotalShowGameOverCount, count);
   Save();
   return count;
@@ -101,8 +114,8 @@ void PlayerPrefHelper::SetShowRateResult(bool isOK) {
     SetInt(IsRateAppKey, 1);
   } else {
     SetInt(Rate::NextSessionToShowRate,
-           GetGameOverCount() +
-               GetInt(Framework::C::GameOverCountShowRateKey, Framework::C::DefaultGameOverCountShowRate));
+           SaturatingAdd(GetGameOverCount(), GetInt(Framework::C::GameOverCountShowRateKey,
+                                                    Framework::C::DefaultGameOverCountShowRate)));
   }
   Save();
 }

@@ -17,10 +17,11 @@ class PlayerPrefHelper {
   // Set once the player has rated the game; only ever written.
   static constexpr char IsRateAppKey[] = "key_is_rate_app";
 
-  // The player's level number: completed (or skipped) levels plus one.
+  // The player's level number: completed (or skipped) levels plus one. A stored
+  // number below 1 reads as 1.
   static int GetCurrentLevel();
-  // Writes level + 1 and returns it. Not saved here: the caller stores the next level
-  // name right after, and that save flushes both.
+  // Writes level + 1 (at most INT_MAX) and returns it. Not saved here: the caller
+  // stores the next level name right after, and that save flushes both.
   static int CompleteCurrentLevel();
 
   // The name of the level to play now; empty until the first level is chosen.
@@ -39,7 +40,7 @@ class PlayerPrefHelper {
 
   // Finished levels (completed or skipped) since installation.
   static int GetGameOverCount();
-  static int AddGameOverCount();  // count + 1, saved, returned
+  static int AddGameOverCount();  // count + 1 (at most INT_MAX), saved, returned
 
   // True exactly when the remote switch "enable_reward_ads" is 1: skipping needs a video.
   static bool EnableRewardAds();
@@ -48,7 +49,7 @@ class PlayerPrefHelper {
   // "game_over_count_show_rate" levels. A true answer moves the schedule on (and saves).
   static bool CanShowRate();
   // true: remembers that the player rated; false: the next firing comes one interval
-  // after the current count. Saves in both cases.
+  // after the current count (the sum held within the int range). Saves in both cases.
   static void SetShowRateResult(bool isOK);
 };
 

@@ -27,4 +27,12 @@ std::string Quoted(std::string_view text, std::size_t maxBytes) {
   return out;
 }
 
+std::string QuotedIfOdd(std::string_view text, std::size_t maxBytes) {
+  if (text.size() > maxBytes) return Quoted(text, maxBytes);
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return Quoted(text, maxBytes);
+  }
+  return std::string(text);
+}
+
 }  // namespace platform

@@ -11,4 +11,8 @@ namespace platform {
 
 std::string Quoted(std::string_view text, std::size_t maxBytes = 48);
 
+// The text unchanged when it is short printable ASCII without quotes, else Quoted:
+// ordinary names read as themselves, hostile ones cannot harm the line.
+std::string QuotedIfOdd(std::string_view text, std::size_t maxBytes = 48);
+
 }  // namespace platform

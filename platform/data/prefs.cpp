@@ -1,5 +1,7 @@
 #include "platform/data/prefs.h"
 
+#include <exception>
+
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/data/atomic_file.h"
@@ -66,9 +68,38 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 bool PrefsStore::Save() {
+  if (_batchDepth > 0) {
+    _savePending = true;
+    return true;
+  }
   if (_backend->Save(_values)) return true;
   Log::Error("preferences could not be saved: progress since the last save is not kept");
   return false;
+}
+
+PrefsBatch::PrefsBatch(PrefsStore& store)
+    : _store(store), _before(store._values), _exceptions(std::uncaught_exceptions()) {
+  ++_store._batchDepth;
+}
+
+PrefsBatch::~PrefsBatch() {
+  if (!_open) return;
+  if (std::uncaught_exceptions() > _exceptions) {
+    _open = false;
+    --_store._batchDepth;
+    _store._values = std::move(_before);
+    if (_store._batchDepth == 0) _store._savePending = false;
+    return;
+  }
+  Commit();
+}
+
+bool PrefsBatch::Commit() {
+  if (!_open) return true;
+  _open = false;
+  if (--_store._batchDepth > 0 || !_store._savePending) return true;
+  _store._savePending = false;
+  return _store.Save();
 }
 
 namespace PlayerPrefs {

@@ -64,14 +64,40 @@ class PrefsStore {
   bool HasKey(const std::string& key) const { return _values.count(key) > 0; }
   void DeleteKey(const std::string& key) { _values.erase(key); }
   void DeleteAll() { _values.clear(); }
+  // Writes every value to the backend; false (logged) when it could not. Inside a
+  // batch it only marks the store, and the batch saves once at its end.
   bool Save();
 
   const PrefMap& values() const { return _values; }
   PrefsBackend& backend() { return *_backend; }
 
  private:
+  friend class PrefsBatch;
   std::shared_ptr<PrefsBackend> _backend;
   PrefMap _values;
+  int _batchDepth = 0;       // open batches
+  bool _savePending = false;  // a save was asked for inside a batch
+};
+
+// One change made of several saves, kept whole: the saves asked for while it is open
+// become one save when it ends, so a crash can only leave the state before or the
+// state after. Ended by an exception, it puts the values back as they were at its
+// start and saves nothing. Batches nest; the outermost one saves.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefsStore& store);
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+  // Ends the batch now; the save's result (true when none was asked for).
+  bool Commit();
+
+ private:
+  PrefsStore& _store;
+  PrefMap _before;
+  int _exceptions;  // in flight when the batch began
+  bool _open = true;
 };
 
 // The game's store. Until a front end installs one, an in-memory store is used.

@@ -77,6 +77,19 @@ TEST_F(DataServiceTest, NamesOutsideTheCatalogueFormTouchNoFile) {
   EXPECT_TRUE(provider->requests.empty());
 }
 
+TEST_F(DataServiceTest, OddNameIsShownQuotedShortAndWithoutControlCharacters) {
+  const std::string huge = std::string(1 << 20, 'x');
+  struct Case {
+    std::string name, message;
+  };
+  for (const Case& c : {Case{huge, "level not found \"" + std::string(48, 'x') + "\"... (1048576 bytes)"},
+                        Case{"level_easy_1\n[error] forged", "level not found \"level_easy_1\\x0a[error] forged\""},
+                        Case{"a\"b\x1b[31m", "level not found \"a\\\"b\\x1b[31m\""}}) {
+    EXPECT_EQ(NotFoundMessage(c.name), c.message);
+  }
+  EXPECT_TRUE(provider->requests.empty());
+}
+
 TEST_F(DataServiceTest, DamagedFileIsNotCachedAndIsTriedAgain) {
   EXPECT_THROW(service.GetLevelData("level_hard_1"), Utils::FormatError);
   EXPECT_THROW(service.GetLevelData("level_hard_1"), Utils::FormatError);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <set>
 #include <string>
@@ -148,6 +149,36 @@ TEST_F(Progress, FirstRateFiringMarksTheScheduleAndSavesIt) {
   EXPECT_EQ(std::get<int>(backend().saved.at(Keys::Rate::NextSessionToShowRate)), 25);
   // Asked again at the same count: not yet due.
   EXPECT_FALSE(PlayerPrefHelper::CanShowRate());
+}
+
+TEST_F(Progress, StoredLevelBelowOneReadsAsTheFirstAndCompletesToTheSecond) {
+  for (int stored : {0, -5, INT_MIN}) {
+    Prefs::SetInt(Keys::GameConfig::CurrentLevel, stored);
+    EXPECT_EQ(PlayerPrefHelper::GetCurrentLevel(), 1) << stored;
+    EXPECT_EQ(PlayerPrefHelper::CompleteCurrentLevel(), 2) << stored;
+    EXPECT_EQ(Prefs::GetInt(Keys::GameConfig::CurrentLevel), 2) << stored;
+  }
+}
+
+TEST_F(Progress, CountersStopAtTheEndsOfTheIntRange) {
+  Prefs::SetInt(Keys::GameConfig::CurrentLevel, INT_MAX);
+  EXPECT_EQ(PlayerPrefHelper::CompleteCurrentLevel(), INT_MAX);
+  EXPECT_EQ(PlayerPrefHelper::GetCurrentLevel(), INT_MAX);
+
+  Prefs::SetInt(Keys::TotalShowGameOverCount, INT_MAX);
+  EXPECT_EQ(PlayerPrefHelper::AddGameOverCount(), INT_MAX);
+
+  // The interval comes from remote configuration: any value may arrive.
+  struct Case {
+    int count, interval, next;
+  };
+  for (const Case c : {Case{INT_MAX - 1, 20, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{-10, INT_MIN, INT_MIN},
+                       Case{100, -30, 70}}) {
+    Prefs::SetInt(Keys::TotalShowGameOverCount, c.count);
+    Prefs::SetInt(Framework::C::GameOverCountShowRateKey, c.interval);
+    PlayerPrefHelper::SetShowRateResult(false);
+    EXPECT_EQ(Prefs::GetInt(Keys::Rate::NextSessionToShowRate), c.next) << c.count << " + " << c.interval;
+  }
 }
 
 }  // namespace

@@ -246,4 +246,104 @@ TEST(XRandomTest, SeedRepeatsTheSequence) {
   EXPECT_EQ(draw(), first);
 }
 
+// A store whose process is killed after `limit` saves: later saves never reach it.
+class KilledAfterSaves : public platform::PrefsBackend {
+ public:
+  KilledAfterSaves(platform::PrefMap start, int limit) : written(std::move(start)), _limit(limit) {}
+  platform::PrefMap Load() override { return written; }
+  bool Save(const platform::PrefMap& values) override {
+    if (saves++ < _limit) written = values;
+    return true;
+  }
+  platform::PrefMap written;
+  int saves = 0;
+
+ private:
+  int _limit;
+};
+
+struct Progress {
+  int level, poolIndex;
+  std::string map, ignore;
+  bool operator==(const Progress&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Progress& p) {
+  return out << "level " << p.level << " " << p.map << " pool " << p.poolIndex;
+}
+
+// What a restarted game reads from `values`.
+Progress Reopened(const platform::PrefMap& values) {
+  Prefs::Use(std::make_shared<platform::PrefsStore>(std::make_shared<KilledAfterSaves>(values, 0)));
+  return {PlayerPrefHelper::GetCurrentLevel(), PlayerPrefHelper::GetCurrentPoolIndex(),
+          PlayerPrefHelper::GetCurrentLevelMapId(), Prefs::GetString(GameConfig::IgnoreLevels)};
+}
+
+TEST_F(Selection, KillAtAnySaveOfALevelChangeNeitherReplaysNorSkipsALevel) {
+  // Level changes within the defaults, into the first pool draw, between pools.
+  for (int finished : {5, 11, 12, 14, 15}) {
+    XRandom::Seed(7);
+    LevelSelection::CurrentLevelMapId();
+    while (PlayerPrefHelper::GetCurrentLevel() < finished) LevelSelection::AdvanceLevel();
+    const platform::PrefMap playing = store_->values();
+    const Progress before = Reopened(playing);
+
+    // The change with every save made.
+    auto whole = std::make_shared<KilledAfterSaves>(playing, std::numeric_limits<int>::max());
+    Prefs::Use(std::make_shared<platform::PrefsStore>(whole));
+    XRandom::Seed(99);
+    LevelSelection::AdvanceLevel();
+    const Progress after = Reopened(whole->written);
+    ASSERT_EQ(after.level, finished + 1);
+    ASSERT_NE(after.map, before.map);
+
+    for (int limit = 0; limit <= whole->saves; ++limit) {
+      auto killed = std::make_shared<KilledAfterSaves>(playing, limit);
+      Prefs::Use(std::make_shared<platform::PrefsStore>(killed));
+      XRandom::Seed(99);
+      LevelSelection::AdvanceLevel();
+      const Progress reopened = Reopened(killed->written);
+      EXPECT_TRUE(reopened == before || reopened == after)
+          << "finished level " << finished << ", killed after " << limit << " saves: " << reopened;
+    }
+    store_ = Prefs::UseMemory();
+  }
+}
+
+TEST_F(Selection, StoredNameOutsideTheCatalogueIsChosenAgainForTheStoredLevel) {
+  struct Case {
+    int level;
+    std::string stored;
+  };
+  const std::string huge = std::string(1 << 20, 'x') + "\n\x1b[31m";
+  for (const Case& c : {Case{3, "level_easy_999"}, Case{3, "../secret"}, Case{3, "level_easy_3\n"}, Case{3, huge},
+                        Case{12, "level_retired_5"}}) {
+    store_ = Prefs::UseMemory();
+    StoreLevel(c.level);
+    Prefs::SetString(GameConfig::CurrentLevelMapId, c.stored);
+    platform::LogCapture log;
+    const std::string name = LevelSelection::CurrentLevelMapId();
+    const std::string what = c.stored.substr(0, 20);
+    if (c.level == 3) {
+      EXPECT_EQ(name, "level_easy_3") << what;
+    } else {
+      EXPECT_TRUE(Contains(Pool(1), name) && !Contains(Defaults(), name)) << what << ": " << name;
+    }
+    EXPECT_EQ(PlayerPrefHelper::GetCurrentLevelMapId(), name) << what;
+    EXPECT_EQ(saves(), 1) << what;
+    ASSERT_EQ(log.Lines().size(), 1u) << what;
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Warning);
+    EXPECT_LT(line.size(), 200u) << line;
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << line;
+  }
+
+  // A catalogue name is played as stored, and nothing is written.
+  store_ = Prefs::UseMemory();
+  StoreLevel(3);
+  Prefs::SetString(GameConfig::CurrentLevelMapId, "level_easy_7");
+  EXPECT_EQ(LevelSelection::CurrentLevelMapId(), "level_easy_7");
+  EXPECT_EQ(saves(), 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/data/atomic_file.h"
 #include "platform/core/log.h"
@@ -31,6 +32,38 @@ TEST(Prefs, NothingReachesTheBackendBeforeSave) {
   EXPECT_TRUE(backend->saved.empty());
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(std::get<int>(backend->saved.at("a")), 1);
+}
+
+TEST(Prefs, BatchTurnsItsSavesIntoOneAndAnExceptionUndoesIt) {
+  auto backend = std::make_shared<MemoryPrefsBackend>();
+  PrefsStore store(backend);
+  {
+    PrefsBatch outer(store);
+    store.SetInt("level", 2);
+    EXPECT_TRUE(store.Save());
+    {
+      PrefsBatch inner(store);
+      store.SetString("map", "level_easy_2");
+      EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(backend->saveCount, 0);
+  }
+  EXPECT_EQ(backend->saveCount, 1);
+  EXPECT_EQ(std::get<std::string>(backend->saved.at("map")), "level_easy_2");
+
+  try {
+    PrefsBatch change(store);
+    store.SetInt("level", 3);
+    store.Save();
+    throw std::runtime_error("draw failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store.GetInt("level"), 2);
+  EXPECT_EQ(backend->saveCount, 1);
+
+  PrefsBatch untouched(store);
+  EXPECT_TRUE(untouched.Commit());
+  EXPECT_EQ(backend->saveCount, 1);  // nothing asked for a save
 }
 
 TEST(Prefs, FileSurvivesReloadWithEveryType) {
