@@ -7,6 +7,8 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/skeleton.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 namespace {
@@ -16,6 +18,7 @@ struct RenderState {
   int systemId = 0;
   RenderList list;
   std::vector<Camera*> cameras;  // this frame's, in drawing order
+  std::vector<Graphic*> graphics;
 };
 
 RenderState& State() { return Engine::Current().Service<RenderState>(); }
@@ -57,6 +60,37 @@ void PoseFromSkeleton(const SkeletonAnimation& skeleton, DrawItem& item) {
     item.animation = RenderIds::Of(entry->animation);
     item.animationTime = entry->trackTime;
     item.animationLength = entry->duration;
+  }
+}
+
+void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics) {
+  graphics = UiSystem::GraphicsInDrawOrder();
+  for (const Graphic* g : graphics) {
+    const RectTransform* rt = g->rectTransform();
+    if (!rt) continue;
+    UiItem u;
+    const Rect r = rt->screenRect();
+    u.rect = {r.min.x, r.min.y, r.width(), r.height()};
+    u.corners = rt->screenCorners();
+    u.color = g->effectiveColor();
+    u.canvasOrder = g->canvasSortingOrder();
+    u.objectId = g->gameObject().id();
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      u.kind = UiKind::Image;
+      u.sprite = RenderIds::Of(image->activeSprite());
+      u.preserveAspect = image->preserveAspect();
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      u.kind = UiKind::Text;
+      u.textOffset = static_cast<std::uint32_t>(out.text.size());
+      u.textLength = static_cast<std::uint32_t>(text->text().size());
+      out.text += text->text();
+      u.fontSize = static_cast<float>(text->fontSize()) * rt->screenScale().y;
+      u.alignment = text->alignment();
+      u.bold = text->bold();
+    } else {
+      continue;
+    }
+    out.ui.push_back(u);
   }
 }
 
@@ -158,6 +192,7 @@ void Extract(RenderList& out) {
   std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
   });
+  ExtractUi(out, s.graphics);
 }
 
 }  // namespace Render

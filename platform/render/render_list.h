@@ -13,6 +13,7 @@
 // Colours are final (renderer.h gives the rule), straight alpha, 0 to 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_ids.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 
@@ -63,24 +65,22 @@ struct DrawItem {
 
 enum class UiKind : std::uint8_t { Image, Text };
 
-// Horizontal and vertical placement of a text in its rectangle.
-enum class TextAlign : std::uint8_t {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
-
-// One UI element, in screen pixels.
+// One UI element (a graphic of platform/ui), in screen pixels.
 struct UiItem {
   UiKind kind = UiKind::Image;
-  glm::vec4 rect{0.0f};                    // x, y from the bottom-left, width, height
-  glm::vec2 pivot{0.5f};                   // rotation centre, fractions of the rect
-  float rotation = 0.0f;                   // degrees, counter-clockwise
+  glm::vec4 rect{0.0f};  // bounding box: x, y from the bottom-left, width, height
+  // The rectangle's corners as laid out (turns and scales included): lower-left,
+  // upper-left, upper-right, lower-right.
+  std::array<glm::vec2, 4> corners{};
   RenderIds::Id sprite = RenderIds::None;  // None: a plain rectangle of `color`
+  bool preserveAspect = false;             // fit the sprite inside, keeping its shape
   glm::vec4 color{1.0f};                   // with the canvas groups' alpha applied
   std::uint32_t textOffset = 0;            // into RenderList::text
   std::uint32_t textLength = 0;
   float fontSize = 0.0f;                   // pixels
-  TextAlign alignment = TextAlign::MiddleCenter;
-  int canvasOrder = 0;                     // the canvas's sorting order
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bold = false;
+  int canvasOrder = 0;                     // the sorting order its canvas draws with
   std::uint64_t objectId = 0;
 };
 

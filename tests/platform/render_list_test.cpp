@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/skeleton.h"
+#include "platform/ui/ui.h"
 
 using namespace platform;
 
@@ -185,6 +186,56 @@ TEST_F(RenderListTest, TheRenderStepHandsEachFrameToTheBackend) {
   Render::SetBackend(nullptr);
   engine.Run(1);
   EXPECT_EQ(recorder->framesDrawn(), 3u);
+}
+
+TEST_F(RenderListTest, UiElementsInCanvasOrderWithGroupAlphaAndScaledText) {
+  auto canvasObject = [&](const char* name, int order) {
+    auto* c = engine.CreateObject(name)->AddComponent<Canvas>();
+    c->SetSortingOrder(order);
+    c->SetReferenceResolution({500, 1000}, 0.5f);  // the 1000 x 2000 screen: 2 pixels a unit
+    return &c->gameObject();
+  };
+  auto element = [&](GameObject* parent, const char* name, glm::vec2 size, glm::vec2 pos) {
+    GameObject* o = engine.CreateObject(name, parent);
+    o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, size, pos);
+    return o;
+  };
+  GameObject* popup = canvasObject("Popup", 10);
+  popup->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  element(popup, "Shield", {100, 100}, {0, 0})->AddComponent<Image>("", glm::vec4(0, 0, 0, 0.8f));
+  GameObject* screen = canvasObject("Screen", 0);
+  element(screen, "Background", {500, 1000}, {0, 0})->AddComponent<Image>("background_1");
+  GameObject* caption = element(screen, "Caption", {200, 50}, {0, 300});
+  auto* text = caption->AddComponent<Text>("LEVEL 3", 40);
+  text->SetAlignment(TextAnchor::UpperCenter);
+  GameObject* badge = element(screen, "Badge", {10, 20}, {0, 0});
+  badge->transform().SetLocalEulerAngles({0, 0, 90});
+  badge->AddComponent<Image>("icon");
+  UiSystem::LayoutNow();
+
+  Render::Extract(list);
+  std::vector<std::string> names;
+  for (const UiItem& u : list.ui) names.push_back(engine.FindById(u.objectId)->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Background", "Caption", "Badge", "Shield"}));
+
+  const UiItem& background = list.ui[0];
+  EXPECT_EQ(background.kind, UiKind::Image);
+  EXPECT_EQ(RenderIds::Name(background.sprite), "background_1");
+  EXPECT_TRUE(Near(background.rect, {0, 0, 1000, 2000}));
+  const UiItem& label = list.ui[1];
+  EXPECT_EQ(label.kind, UiKind::Text);
+  EXPECT_EQ(list.Text(label), "LEVEL 3");
+  EXPECT_FLOAT_EQ(label.fontSize, 80.0f);  // canvas units to pixels
+  EXPECT_EQ(label.alignment, TextAnchor::UpperCenter);
+  EXPECT_TRUE(Near(label.rect, {300, 1550, 400, 100}));
+  // Turned a quarter: the corners say so, the bounding box swaps its sides.
+  const UiItem& turned = list.ui[2];
+  EXPECT_TRUE(Near(turned.rect, {480, 990, 40, 20}));
+  EXPECT_NEAR(turned.corners[0].x, 520.0f, 1e-3f);
+  const UiItem& shield = list.ui[3];
+  EXPECT_EQ(shield.sprite, RenderIds::None);
+  EXPECT_EQ(shield.canvasOrder, 10);
+  EXPECT_TRUE(Near(shield.color, {0, 0, 0, 0.4f}));
 }
 
 TEST(LayersTest, NamesAndMasks) {

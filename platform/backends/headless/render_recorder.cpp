@@ -126,9 +126,10 @@ std::string RenderRecorder::Text(std::size_t back) const {
     Nums(out, u.rect);
     out += " color";
     Nums(out, u.color);
-    if (u.rotation != 0.0f) {
-      out += " rotation";
-      Num(out, u.rotation);
+    const glm::vec2 up = u.corners[1] - u.corners[0];
+    if (std::fabs(up.x) > 1e-3f) {  // turned: the corners say how
+      out += " corners";
+      for (const glm::vec2& c : u.corners) Nums(out, glm::vec4(c, 0, 0), 2);
     }
     if (u.kind == UiKind::Image) {
       out += " sprite " + Quoted(RenderIds::Name(u.sprite));
