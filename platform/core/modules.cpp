@@ -28,7 +28,6 @@ constexpr ModuleEntry kModules[] = {
 }  // namespace
 
 std::unique_ptr<Module> CreateLayoutModule(Engine&) { return std::make_unique<EmptyModule>(); }
-std::unique_ptr<Module> CreateRenderModule(Engine&) { return std::make_unique<EmptyModule>(); }
 
 void Engine::CreateModules() {
   for (const ModuleEntry& entry : kModules) _modules.push_back({entry.step, entry.create(*this)});

@@ -16,6 +16,6 @@ std::unique_ptr<Module> CreateSceneModule(Engine& engine);   // platform/core/sc
 std::unique_ptr<Module> CreateInputModule(Engine& engine);   // platform/input/input.cpp
 std::unique_ptr<Module> CreateTweenModule(Engine& engine);   // platform/tween/tween.cpp
 std::unique_ptr<Module> CreateLayoutModule(Engine& engine);  // placeholder, modules.cpp
-std::unique_ptr<Module> CreateRenderModule(Engine& engine);  // placeholder, modules.cpp
+std::unique_ptr<Module> CreateRenderModule(Engine& engine);  // platform/render/render_list.cpp
 
 }  // namespace platform

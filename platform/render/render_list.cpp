@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/modules.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/skeleton.h"
@@ -13,15 +14,21 @@
 namespace platform {
 namespace {
 
-struct RenderState {
+// The render step: with a backend installed, extract the list and hand it over.
+struct RenderState final : Module {
   std::shared_ptr<RenderBackend> backend;
-  int systemId = 0;
   RenderList list;
   std::vector<Camera*> cameras;  // this frame's, in drawing order
   std::vector<Graphic*> graphics;
+
+  void Step() override {
+    if (!backend) return;
+    Render::Extract(list);
+    backend->Draw(list);
+  }
 };
 
-RenderState& State() { return Engine::Current().Service<RenderState>(); }
+RenderState& State() { return Engine::Current().ModuleAt<RenderState>(FrameStep::Render); }
 
 constexpr int kDepthBits = 24;
 
@@ -108,20 +115,9 @@ void RenderList::Clear() {
 namespace Render {
 
 std::shared_ptr<RenderBackend> SetBackend(std::shared_ptr<RenderBackend> backend) {
-  Engine& engine = Engine::Current();
   RenderState& s = State();
   std::shared_ptr<RenderBackend> previous = std::move(s.backend);
   s.backend = std::move(backend);
-  if (s.backend && s.systemId == 0) {
-    s.systemId = engine.AddSystem(FrameStep::Render, [&s] {
-      if (!s.backend) return;
-      Extract(s.list);
-      s.backend->Draw(s.list);
-    });
-  } else if (!s.backend && s.systemId != 0) {
-    engine.RemoveSystem(s.systemId);
-    s.systemId = 0;
-  }
   return previous;
 }
 
@@ -196,4 +192,7 @@ void Extract(RenderList& out) {
 }
 
 }  // namespace Render
+
+std::unique_ptr<Module> CreateRenderModule(Engine&) { return std::make_unique<RenderState>(); }
+
 }  // namespace platform

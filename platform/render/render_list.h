@@ -111,6 +111,7 @@ namespace Render {
 
 // Installs the backend of the current engine; from the next render step on the list
 // is extracted and drawn each frame. Empty: nothing is extracted. Returns the old one.
+// The render module keeps it until the engine goes, after every object.
 std::shared_ptr<RenderBackend> SetBackend(std::shared_ptr<RenderBackend> backend);
 RenderBackend* Backend();
 
