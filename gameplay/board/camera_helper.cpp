@@ -28,7 +28,7 @@ void CameraHelper::SetSize(int mapWidth, int /*mapHeight*/) {
   platform::Camera* main = platform::Camera::main();
   const float distance = glm::length((main ? main : Camera)->transform().position());
   Camera->SetFieldOfView(
-      FieldOfViewFor(mapWidth, Camera->aspect(), distance, UI::LayoutHelper::IsSpecialResolution()));
+      FieldOfViewFor(mapWidth, Camera->aspect(), distance, Utils::LayoutHelper::IsSpecialResolution()));
 }
 
 void CameraHelper::EffectCubeMoveFail(const glm::vec3& dir) {

@@ -14,7 +14,7 @@ class CameraHelper : public platform::Component {
  public:
   static constexpr float WidePad = 8.3f;    // world units beside the board, aspect > 0.7
   static constexpr float NarrowPad = 4.8f;  // aspect <= 0.7
-  static constexpr float TallPad = 4.0f;    // tall screens (see UI::LayoutHelper)
+  static constexpr float TallPad = 4.0f;    // tall screens (see Utils::LayoutHelper)
   static constexpr float WideAspect = 0.7f;
   static constexpr float NudgeDistance = 0.1f;
   static constexpr float NudgeSeconds = 0.3f;  // each way

@@ -82,7 +82,7 @@ TEST_F(CameraTest, TallScreenIsHeightOverWidthAboveOneInWholeNumbers) {
   for (const Case c : {Case{1080, 1920, false}, Case{1080, 2160, true}, Case{1080, 2159, false},
                        Case{1920, 1080, false}}) {
     Screen::SetSize(c.w, c.h);
-    EXPECT_EQ(UI::LayoutHelper::IsSpecialResolution(), c.tall) << c.w << " x " << c.h;
+    EXPECT_EQ(Utils::LayoutHelper::IsSpecialResolution(), c.tall) << c.w << " x " << c.h;
   }
 }
 
