@@ -44,7 +44,7 @@ AnimationClip& AnimationClip::Event(float time, std::string function) {
 
 void ClipPlayer::Awake() {
   UiSystem::EnsureRegistered();
-  Registry().clipPlayers.push_back(this);
+  CurrentUiRegistry().clipPlayers.push_back(this);
 }
 
 void ClipPlayer::AddClip(AnimationClip clip) { AddClip(std::make_shared<const AnimationClip>(std::move(clip))); }

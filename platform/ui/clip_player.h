@@ -53,6 +53,10 @@ struct ClipEvent {
 enum class WrapMode { Once, Loop, ClampForever };
 
 struct AnimationClip {
+  AnimationClip() = default;
+  AnimationClip(std::string clipName, float seconds, WrapMode wrap = WrapMode::Once)
+      : name(std::move(clipName)), length(seconds), wrapMode(wrap) {}
+
   std::string name;
   float length = 1.0f;  // seconds
   WrapMode wrapMode = WrapMode::Once;

@@ -32,7 +32,7 @@ GameObject* TopHit(const glm::vec2& p) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-  for (const auto& ref : Registry().eventSystems) {
+  for (const auto& ref : CurrentUiRegistry().eventSystems) {
     if (EventSystem* es = ref.get(); es && es->isActiveAndEnabled()) return es;
   }
   return nullptr;
@@ -59,10 +59,10 @@ void EventSystem::Awake() {
   UiSystem::EnsureInputRegistered();
 }
 
-void EventSystem::OnEnable() { Registry().eventSystems.push_back(this); }
+void EventSystem::OnEnable() { CurrentUiRegistry().eventSystems.push_back(this); }
 
 void EventSystem::OnDisable() {
-  auto& list = Registry().eventSystems;
+  auto& list = CurrentUiRegistry().eventSystems;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [this](const ObjectRef<EventSystem>& r) { return !r.IsAlive() || r.get() == this; }),
              list.end());

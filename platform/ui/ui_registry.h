@@ -17,6 +17,6 @@ struct UiRegistry {
   std::vector<ObjectRef<EventSystem>> eventSystems;  // enabled ones, in enabling order
 };
 
-UiRegistry& Registry();
+UiRegistry& CurrentUiRegistry();
 
 }  // namespace platform

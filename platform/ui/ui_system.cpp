@@ -17,7 +17,7 @@
 
 namespace platform {
 
-UiRegistry& Registry() { return Engine::Current().Service<UiRegistry>(); }
+UiRegistry& CurrentUiRegistry() { return Engine::Current().Service<UiRegistry>(); }
 
 // The parent's resolved space, as its children see it.
 struct UiFrame {
@@ -213,7 +213,7 @@ std::deque<Batch> SortedBatches() {
 }
 
 void AdvanceClips() {
-  auto& players = Registry().clipPlayers;
+  auto& players = CurrentUiRegistry().clipPlayers;
   players.erase(std::remove_if(players.begin(), players.end(), [](const auto& p) { return !p.IsAlive(); }),
                 players.end());
   const auto snapshot = players;
@@ -229,7 +229,7 @@ void AdvanceClips() {
 namespace UiSystem {
 
 void EnsureRegistered() {
-  UiRegistry& r = Registry();
+  UiRegistry& r = CurrentUiRegistry();
   if (r.registered) return;
   r.registered = true;
   Engine& engine = Engine::Current();
@@ -238,7 +238,7 @@ void EnsureRegistered() {
 }
 
 void EnsureInputRegistered() {
-  UiRegistry& r = Registry();
+  UiRegistry& r = CurrentUiRegistry();
   if (r.inputRegistered) return;
   r.inputRegistered = true;
   // Touching the input layer first registers its snapshot step, so dispatch runs after it.

@@ -158,4 +158,193 @@ TEST_F(UiTest, TouchOnEmptyScreenIsLeftFree) {
   EXPECT_FALSE(Input::IsPointerTaken(0));
 }
 
+TEST_F(UiTest, GroupAlphasMultiplyDownTheTree) {
+  Canvas* c = MakeCanvas("Canvas", 0);
+  GameObject* panel = Child(&c->gameObject(), "Panel", {0.5f, 0.5f}, {500, 500});
+  GameObject* row = Child(panel, "Row", {0.5f, 0.5f}, {400, 100});
+  GameObject* icon = Child(row, "Icon", {0.5f, 0.5f}, {50, 50});
+  auto* image = icon->AddComponent<Image>("star", glm::vec4(1, 1, 1, 0.8f));
+  auto* outer = panel->AddComponent<CanvasGroup>();
+  auto* inner = row->AddComponent<CanvasGroup>();
+  outer->SetAlpha(0.5f);
+  inner->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(image->effectiveAlpha(), 0.2f);
+  inner->SetEnabled(false);  // a disabled group counts for nothing
+  EXPECT_FLOAT_EQ(image->effectiveAlpha(), 0.4f);
+
+  // A fade tween on the outer group reaches the icon.
+  Tweens::Fade(*outer, 0.0f, 0.5f).SetEase(Ease::Linear);
+  engine.Run(15, 1.0f / 60.0f);
+  EXPECT_NEAR(image->effectiveAlpha(), 0.8f * 0.25f, 1e-4);
+  EXPECT_FLOAT_EQ(image->color().a, 0.8f);
+}
+
+TEST_F(UiTest, GroupsGateButtonsBelowThem) {
+  std::vector<std::string> log;
+  Canvas* c = MakeCanvas("Canvas", 0);
+  GameObject* panel = Child(&c->gameObject(), "Panel", {0, 0}, {1080, 1920}, {540, 960});
+  Button* b = MakeButton(panel, "ok", {300, 300}, {200, 100}, &log);
+  b->SetTransition(Selectable::Transition::SpriteSwap);
+  b->SetPressedSprite("ok_pressed");
+  b->SetDisabledSprite("ok_disabled");
+  auto* group = panel->AddComponent<CanvasGroup>();
+  group->SetInteractable(false);
+  Tap({300, 300});  // hit, but refused
+  engine.Run(1);
+  EXPECT_EQ(b->targetGraphic()->activeSprite(), "ok_disabled");
+  group->SetInteractable(true);
+  Input::Feed().TouchBegin(0, {300, 300});
+  engine.Run(2);
+  EXPECT_EQ(b->targetGraphic()->activeSprite(), "ok_pressed");
+  Input::Feed().TouchEnd(0, {300, 300});
+  engine.Run(2);
+  EXPECT_EQ(b->targetGraphic()->activeSprite(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"ok down", "ok click"}));
+}
+
+TEST_F(UiTest, ScaleAndTransformMovesShowInTheScreenRectangle) {
+  std::vector<std::string> log;
+  Canvas* c = MakeCanvas("Canvas", 0);
+  GameObject* panel = Child(&c->gameObject(), "Panel", {0.5f, 0.5f}, {600, 400});
+  Button* b = MakeButton(panel, "inside", {300, 200}, {100, 100}, &log);  // the panel's centre
+  panel->transform().SetLocalScale(glm::vec3(0.0f));
+  Tap({540, 960});
+  EXPECT_TRUE(log.empty());  // a popup scaled to nothing is not there to hit
+  panel->transform().SetLocalScale(glm::vec3(0.5f));
+  engine.Run(1);
+  const Rect r = b->gameObject().GetComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(r.width(), 50.0f, 1e-3);
+  EXPECT_NEAR(r.center().x, 540.0f, 1e-3);
+
+  // A tween on the transform moves the rectangle, and the anchored position follows.
+  auto* prt = panel->GetComponent<RectTransform>();
+  Tweens::LocalMove(panel->transform(), glm::vec3(100, 0, 0), 0.1f);
+  engine.Run(10);
+  EXPECT_NEAR(prt->anchoredPosition().x, 100.0f, 1e-3);
+  EXPECT_NEAR(prt->screenRect().center().x, 640.0f, 1e-3);
+  prt->SetAnchoredPosition({0, 0});
+  engine.Run(1);
+  EXPECT_NEAR(prt->screenRect().center().x, 540.0f, 1e-3);
+}
+
+TEST_F(UiTest, CanvasScalesWithTheScreenFromItsReferenceResolution) {
+  Canvas* c = MakeCanvas("Canvas", 0);
+  c->SetReferenceResolution({1080, 1920}, 0.0f);  // match the width
+  GameObject* bar = Child(&c->gameObject(), "Bar", {0.5f, 1}, {1080, 100});
+  Screen::SetSize(540, 1170);
+  engine.Run(1);
+  EXPECT_FLOAT_EQ(c->scaleFactor(), 0.5f);
+  const Rect r = bar->GetComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(r.min.x, 0.0f, 1e-3);
+  EXPECT_NEAR(r.max.x, 540.0f, 1e-3);
+  EXPECT_NEAR(r.max.y, 1170.0f + 25.0f, 1e-3);  // centred on the top edge: half of 50 px above
+  EXPECT_EQ(c->gameObject().GetComponent<RectTransform>()->sizeDelta(), glm::vec2(1080, 2340));
+}
+
+TEST_F(UiTest, NestedCanvasDrawsByItsOwnOrderOnlyWhenOverriding) {
+  Canvas* back = MakeCanvas("Back", 0);
+  Canvas* front = MakeCanvas("Front", 10);
+  GameObject* frontImage = Child(&front->gameObject(), "FrontImage", {0.5f, 0.5f}, {100, 100});
+  frontImage->AddComponent<Image>();
+  GameObject* nested = Child(&back->gameObject(), "Nested", {0.5f, 0.5f}, {100, 100});
+  auto* nestedCanvas = nested->AddComponent<Canvas>();
+  nestedCanvas->SetSortingOrder(20);
+  GameObject* nestedImage = Child(nested, "NestedImage", {0.5f, 0.5f}, {100, 100});
+  nestedImage->AddComponent<Image>();
+  engine.Run(1);
+  EXPECT_EQ(&EventSystem::RaycastAll({540, 960}).front()->gameObject(), frontImage);
+  nestedCanvas->SetOverrideSorting(true);
+  EXPECT_EQ(&EventSystem::RaycastAll({540, 960}).front()->gameObject(), nestedImage);
+  EXPECT_EQ(nestedImage->GetComponent<Image>()->canvasSortingOrder(), 20);
+}
+
+// Clips: a fade that reports its end, and a receiver of its events and a field.
+struct Fader : Component, ClipEventReceiver, ClipPropertyReceiver {
+  float alpha = 0.0f;
+  std::vector<std::string> heard;
+  void OnClipEvent(std::string_view f) override { heard.push_back(std::string(f) + "@" + std::to_string(alpha)); }
+  bool SetClipProperty(std::string_view p, float v) override {
+    if (p != "alpha") return false;
+    alpha = v;
+    return true;
+  }
+};
+
+class ClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* o = engine.CreateObject("Overlay");
+    fader = o->AddComponent<Fader>();
+    player = o->AddComponent<ClipPlayer>();
+    GameObject* panel = engine.CreateObject("Panel", o);
+    group = panel->AddComponent<CanvasGroup>();
+    AnimationClip fadeOut{"FadeOut", 1.0f};
+    fadeOut.Curve("alpha", 0.0f, 1.0f).Curve("CanvasGroup.alpha", 1.0f, 0.0f, "Panel").Event(1.0f, "OnFadedOut");
+    AnimationClip fadeIn{"FadeIn", 1.0f};
+    fadeIn.Curve("alpha", 1.0f, 0.0f).Event(0.0f, "Begin").Event(1.0f, "OnFadedIn");
+    player->AddClip(fadeOut);
+    player->AddClip(fadeIn);
+    player->onClipEnd += [this](const std::string& name) { ended.push_back(name); };
+  }
+  Engine engine;
+  Fader* fader = nullptr;
+  ClipPlayer* player = nullptr;
+  CanvasGroup* group = nullptr;
+  std::vector<std::string> ended;
+};
+
+TEST_F(ClipTest, ClipEndsWithItsEventThenTheEndNotice) {
+  player->GetState("FadeOut")->speed = 4.0f;  // a one-second clip in 0.25 s
+  ASSERT_TRUE(player->Play("FadeOut"));
+  engine.Run(7, 1.0f / 30.0f);  // 0.233 s
+  EXPECT_TRUE(ended.empty());
+  EXPECT_NEAR(fader->alpha, 7.0f / 30.0f * 4.0f, 1e-4);
+  EXPECT_NEAR(group->alpha(), 1.0f - 7.0f / 30.0f * 4.0f, 1e-4);
+  engine.Run(1, 1.0f / 30.0f);
+  EXPECT_EQ(ended, std::vector<std::string>{"FadeOut"});
+  EXPECT_EQ(fader->heard, std::vector<std::string>{"OnFadedOut@1.000000"});  // the last pose comes first
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_FLOAT_EQ(player->GetState("FadeOut")->time, 0.0f);
+  engine.Run(30);
+  EXPECT_EQ(ended.size(), 1u);
+  EXPECT_FALSE(player->Play("Nope"));
+}
+
+TEST_F(ClipTest, HeldOnAFrameBySampleAndStop) {
+  // The shield's hold: the first frame of the fade-out, then nothing moves.
+  player->GetState("FadeOut")->time = 0.0f;
+  player->Play("FadeOut");
+  player->Sample();
+  player->Stop();
+  EXPECT_FLOAT_EQ(fader->alpha, 0.0f);
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+  engine.Run(90);
+  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(fader->heard.empty());
+
+  // Playing another clip stops this one; events at 0 fire on the first step.
+  player->Play("FadeOut");
+  engine.Run(10);
+  player->Play("FadeIn");
+  EXPECT_FALSE(player->IsPlaying("FadeOut"));
+  engine.Run(70);
+  EXPECT_EQ(ended, std::vector<std::string>{"FadeIn"});
+  // Events follow the pose of the step that passed them.
+  EXPECT_EQ(fader->heard, (std::vector<std::string>{"Begin@0.983333", "OnFadedIn@0.000000"}));
+}
+
+TEST_F(ClipTest, LoopingClipReportsEachEndAndIgnoringTimeScaleKeepsRunning) {
+  AnimationClip spin{"Spin", 0.5f, WrapMode::Loop};
+  spin.Curve("localEulerAngles.z", 0.0f, 180.0f);
+  player->AddClip(spin);
+  player->SetIgnoreTimeScale(true);
+  engine.SetTimeScale(0.0f);
+  player->Play("Spin");
+  engine.Run(80, 1.0f / 60.0f);  // 1.33 s
+  EXPECT_EQ(ended, (std::vector<std::string>{"Spin", "Spin"}));
+  EXPECT_TRUE(player->IsPlaying("Spin"));
+  EXPECT_NEAR(player->GetState("Spin")->normalizedTime(), (80.0f / 60.0f - 1.0f) / 0.5f, 1e-3);
+}
+
 }  // namespace
