@@ -1,10 +1,10 @@
 #include "storage/encryption_util.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/core/system.h"
 #include "storage/aes_cbc.h"
 #include "storage/base64.h"
 #include "storage/errors.h"
@@ -77,8 +77,7 @@ bool IsUtf8(std::string_view s) {
 const std::string& EncryptionUtil::KEY() {
   auto& state = State();
   if (!state.text) {
-    const char* env = std::getenv(KeyEnvironmentVariable);
-    state.text = (env && *env) ? std::string(env) : std::string(DefaultKey);
+    state.text = platform::GetSetting(KeyEnvironmentVariable).value_or(std::string(DefaultKey));
   }
   return *state.text;
 }

@@ -1,6 +1,6 @@
 #include "platform/core/application.h"
 
-#include <cstdlib>
+#include "platform/core/system.h"
 
 namespace platform {
 namespace {
@@ -37,8 +37,8 @@ std::string Application::DataFolder() {
 #if defined(__EMSCRIPTEN__)
   return "/data";
 #else
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessary";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tessary";
+  if (auto xdg = GetSetting("XDG_DATA_HOME")) return *xdg + "/tessary";
+  if (auto home = GetSetting("HOME")) return *home + "/.local/share/tessary";
   return ".tessary";
 #endif
 }

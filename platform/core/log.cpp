@@ -1,8 +1,10 @@
 #include "platform/core/log.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/core/system.h"
 
 namespace platform {
 namespace {
@@ -17,11 +19,11 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
-LogLevel InitialLevel() {
-  const char* env = std::getenv("TESSARY_LOG");
-  if (env && std::strcmp(env, "debug") == 0) return LogLevel::Debug;
-  if (env && std::strcmp(env, "warning") == 0) return LogLevel::Warning;
-  if (env && std::strcmp(env, "error") == 0) return LogLevel::Error;
+LogLevel LevelSetting(const System& system) {
+  const auto value = system.GetEnv("TESSARY_LOG");
+  if (value == "debug") return LogLevel::Debug;
+  if (value == "warning") return LogLevel::Warning;
+  if (value == "error") return LogLevel::Error;
   return LogLevel::Info;
 }
 
@@ -30,9 +32,33 @@ Log::Sink& CurrentSink() {
   return sink;
 }
 
-LogLevel& CurrentMin() {
-  static LogLevel level = InitialLevel();
-  return level;
+// The threshold: set by SetMinLevel, or else the host's TESSARY_LOG, read again when
+// another host is installed.
+struct Threshold {
+  std::mutex mutex;
+  std::optional<LogLevel> chosen;
+  const System* readFrom = nullptr;
+  LogLevel fromSetting = LogLevel::Info;
+
+  LogLevel Get() {
+    std::lock_guard lock(mutex);
+    if (chosen) return *chosen;
+    const System& system = CurrentSystem();
+    if (readFrom != &system) {
+      readFrom = &system;
+      fromSetting = LevelSetting(system);
+    }
+    return fromSetting;
+  }
+  void Set(LogLevel level) {
+    std::lock_guard lock(mutex);
+    chosen = level;
+  }
+};
+
+Threshold& CurrentMin() {
+  static auto* threshold = new Threshold();  // outlives the log lines of exit
+  return *threshold;
 }
 
 }  // namespace
@@ -45,8 +71,8 @@ Sink SetSink(Sink sink) {
   return previous;
 }
 
-void SetMinLevel(LogLevel level) { CurrentMin() = level; }
-LogLevel MinLevel() { return CurrentMin(); }
+void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
+LogLevel MinLevel() { return CurrentMin().Get(); }
 
 void Write(LogLevel level, std::string_view text) {
   if (CurrentSink()) {
@@ -54,8 +80,12 @@ void Write(LogLevel level, std::string_view text) {
     CurrentSink()(level, text);
     return;
   }
-  if (level < CurrentMin()) return;
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  if (level < MinLevel()) return;
+  std::string line = "[";
+  line += LevelName(level);
+  line += "] ";
+  line += text;
+  CurrentSystem().WriteLogLine(level, line);
 }
 
 }  // namespace Log

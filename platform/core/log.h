@@ -1,5 +1,6 @@
-// The engine's log: one line per call, with a level. Backends print it; tests can
-// capture it by installing a sink.
+// The engine's log: one line per call, with a level. The host shows the lines
+// (System::WriteLogLine: standard error on desktop); tests can capture them by
+// installing a sink.
 #pragma once
 
 #include <functional>
@@ -15,10 +16,11 @@ namespace Log {
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
 
-// Replaces where lines go; an empty sink restores the default (stderr).
+// Replaces where lines go; an empty sink restores the default (the host).
 // Returns the previous sink so a test can put it back.
 Sink SetSink(Sink sink);
-// Lines below this level are dropped (default: Info; TESSARY_LOG=debug lowers it).
+// Lines below this level are not shown (default: the host's TESSARY_LOG setting,
+// "debug", "info", "warning" or "error"; Info when unset).
 void SetMinLevel(LogLevel level);
 LogLevel MinLevel();
 

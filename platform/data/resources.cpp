@@ -1,8 +1,6 @@
 #include "platform/data/resources.h"
 
-#include <cstdlib>
-#include <system_error>
-
+#include "platform/core/system.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/file_system.h"
 
@@ -51,18 +49,16 @@ std::shared_ptr<ResourceProvider> SetProvider(std::shared_ptr<ResourceProvider> 
 }
 
 fs::path DefaultAssetsFolder() {
-  if (const char* env = std::getenv("TESSARY_ASSETS"); env && *env) return fs::path(env);
+  if (auto env = GetSetting("TESSARY_ASSETS")) return fs::path(*env);
 #if defined(__EMSCRIPTEN__)
   return fs::path("/assets");
 #else
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+  if (const auto exe = CurrentSystem().ExecutablePath()) {
+    for (fs::path dir = exe->parent_path(); !dir.empty(); dir = dir.parent_path()) {
       if (Files().Kind(dir / "assets" / "Levels") == FileKind::Folder) return dir / "assets";
       if (dir == dir.root_path()) break;
     }
-    fs::path shared = exe.parent_path().parent_path() / "share" / "tessary" / "assets";
+    fs::path shared = exe->parent_path().parent_path() / "share" / "tessary" / "assets";
     if (Files().Kind(shared) == FileKind::Folder) return shared;
   }
   return fs::path("assets");

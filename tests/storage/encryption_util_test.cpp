@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/memory_system.h"
 #include "storage/aes_cbc.h"
 #include "storage/base64.h"
 #include "storage/errors.h"
@@ -31,14 +32,10 @@ A ArrayFromHex(std::string_view hex) {
 
 class EncryptionUtilTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ::unsetenv(EncryptionUtil::KeyEnvironmentVariable);
-    EncryptionUtil::ResetKey();
-  }
-  void TearDown() override {
-    ::unsetenv(EncryptionUtil::KeyEnvironmentVariable);
-    EncryptionUtil::ResetKey();
-  }
+  void SetUp() override { EncryptionUtil::ResetKey(); }
+  void TearDown() override { EncryptionUtil::ResetKey(); }
+  std::shared_ptr<platform::MemorySystem> host = std::make_shared<platform::MemorySystem>();
+  platform::ScopedSystem installed{host};
 };
 
 TEST_F(EncryptionUtilTest, RoundTripKeepsTheText) {
@@ -117,7 +114,7 @@ TEST_F(EncryptionUtilTest, KeyComesFromSettingEnvironmentOrDefault) {
   EXPECT_EQ(EncryptionUtil::KEY_BYTES().size(), 32u);
   const std::string underDefault = EncryptionUtil::Encrypt("{}");
 
-  ::setenv(EncryptionUtil::KeyEnvironmentVariable, "environment_key_32_bytes_long_ok", 1);
+  host->SetEnv(EncryptionUtil::KeyEnvironmentVariable, "environment_key_32_bytes_long_ok");
   EncryptionUtil::ResetKey();
   EXPECT_EQ(EncryptionUtil::KEY(), "environment_key_32_bytes_long_ok");
   EXPECT_THROW(EncryptionUtil::Decrypt(underDefault), CryptographicError);
@@ -133,7 +130,7 @@ TEST_F(EncryptionUtilTest, KeyOfWrongLengthRaisesWithoutShowingIt) {
   } catch (const std::invalid_argument& e) {
     EXPECT_EQ(std::string(e.what()).find("short_secret"), std::string::npos);
   }
-  ::setenv(EncryptionUtil::KeyEnvironmentVariable, "too_long_secret_key_for_aes_256_cbc", 1);
+  host->SetEnv(EncryptionUtil::KeyEnvironmentVariable, "too_long_secret_key_for_aes_256_cbc");
   EncryptionUtil::ResetKey();
   EXPECT_THROW(EncryptionUtil::Encrypt("x"), std::invalid_argument);
 }
