@@ -5,12 +5,6 @@
 namespace platform {
 namespace {
 
-// A step whose layer has no per-frame work yet; systems added to the step still run.
-class EmptyModule final : public Module {
- public:
-  void Step() override {}
-};
-
 struct ModuleEntry {
   FrameStep step;
   std::unique_ptr<Module> (*create)(Engine&);
@@ -26,8 +20,6 @@ constexpr ModuleEntry kModules[] = {
 };
 
 }  // namespace
-
-std::unique_ptr<Module> CreateLayoutModule(Engine&) { return std::make_unique<EmptyModule>(); }
 
 void Engine::CreateModules() {
   for (const ModuleEntry& entry : kModules) _modules.push_back({entry.step, entry.create(*this)});

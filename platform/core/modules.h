@@ -15,7 +15,7 @@ class Engine;
 std::unique_ptr<Module> CreateSceneModule(Engine& engine);   // platform/core/scene.cpp
 std::unique_ptr<Module> CreateInputModule(Engine& engine);   // platform/input/input.cpp
 std::unique_ptr<Module> CreateTweenModule(Engine& engine);   // platform/tween/tween.cpp
-std::unique_ptr<Module> CreateLayoutModule(Engine& engine);  // placeholder, modules.cpp
+std::unique_ptr<Module> CreateLayoutModule(Engine& engine);  // platform/ui/ui_system.cpp
 std::unique_ptr<Module> CreateRenderModule(Engine& engine);  // platform/render/render_list.cpp
 
 }  // namespace platform

@@ -10,7 +10,6 @@ namespace platform {
 
 void Canvas::Awake() {
   if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-  UiSystem::EnsureRegistered();
 }
 
 void Canvas::SetReferenceResolution(const glm::vec2& reference, float match) {

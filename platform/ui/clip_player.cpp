@@ -43,7 +43,6 @@ AnimationClip& AnimationClip::Event(float time, std::string function) {
 }
 
 void ClipPlayer::Awake() {
-  UiSystem::EnsureRegistered();
   CurrentUiRegistry().clipPlayers.push_back(this);
 }
 

@@ -54,11 +54,6 @@ const PointerEventData* EventSystem::PressOf(int pointerId) const {
   return nullptr;
 }
 
-void EventSystem::Awake() {
-  UiSystem::EnsureRegistered();
-  UiSystem::EnsureInputRegistered();
-}
-
 void EventSystem::OnEnable() { CurrentUiRegistry().eventSystems.push_back(this); }
 
 void EventSystem::OnDisable() {

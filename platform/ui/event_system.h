@@ -83,7 +83,6 @@ class EventSystem : public Component {
   // The press a pointer holds on a UI object right now, or none.
   const PointerEventData* PressOf(int pointerId) const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -6,7 +6,6 @@ namespace platform {
 
 void RectTransform::Awake() {
   _writtenLocal = glm::vec2(transform().localPosition());
-  UiSystem::EnsureRegistered();
 }
 
 void RectTransform::SetAnchoredPosition(const glm::vec2& v) {

@@ -11,8 +11,6 @@ class ClipPlayer;
 class EventSystem;
 
 struct UiRegistry {
-  bool registered = false;       // layout and clip systems added
-  bool inputRegistered = false;  // dispatch system added
   std::vector<ObjectRef<ClipPlayer>> clipPlayers;
   std::vector<ObjectRef<EventSystem>> eventSystems;  // enabled ones, in enabling order
 };

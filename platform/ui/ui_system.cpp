@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
+#include "platform/core/modules.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/clip_player.h"
@@ -17,7 +17,21 @@
 
 namespace platform {
 
-UiRegistry& CurrentUiRegistry() { return Engine::Current().Service<UiRegistry>(); }
+namespace {
+
+// The UI layer's module: the layout step is its own; it adds the event system's
+// dispatch right after the input snapshot and the clip players' advance after the
+// tweens when the engine is built, ahead of any system game code adds to those steps.
+class UiModule final : public Module {
+ public:
+  explicit UiModule(Engine& engine);
+  void Step() override { UiSystem::LayoutNow(); }
+  UiRegistry registry;
+};
+
+}  // namespace
+
+UiRegistry& CurrentUiRegistry() { return Engine::Current().ModuleAt<UiModule>(FrameStep::Layout).registry; }
 
 // The parent's resolved space, as its children see it.
 struct UiFrame {
@@ -226,27 +240,16 @@ void AdvanceClips() {
 
 }  // namespace
 
-namespace UiSystem {
-
-void EnsureRegistered() {
-  UiRegistry& r = CurrentUiRegistry();
-  if (r.registered) return;
-  r.registered = true;
-  Engine& engine = Engine::Current();
-  engine.AddSystem(FrameStep::Tween, [] { AdvanceClips(); });
-  engine.AddSystem(FrameStep::Layout, [] { LayoutNow(); });
-}
-
-void EnsureInputRegistered() {
-  UiRegistry& r = CurrentUiRegistry();
-  if (r.inputRegistered) return;
-  r.inputRegistered = true;
-  // Touching the input layer first registers its snapshot step, so dispatch runs after it.
-  (void)Input::touchCount();
-  Engine::Current().AddSystem(FrameStep::Input, [] {
+UiModule::UiModule(Engine& engine) {
+  engine.AddSystem(FrameStep::Input, [] {
     if (EventSystem* es = EventSystem::current()) es->Process();
   });
+  engine.AddSystem(FrameStep::Tween, [] { AdvanceClips(); });
 }
+
+std::unique_ptr<Module> CreateLayoutModule(Engine& engine) { return std::make_unique<UiModule>(engine); }
+
+namespace UiSystem {
 
 void LayoutNow() {
   const auto roots = Engine::Current().roots();

@@ -1,12 +1,13 @@
 // The UI's place in the frame, and the order things are drawn and hit in.
 //
-// The first UI component made on an engine registers the UI's frame systems:
-//   layout (FrameStep::Layout, step 7): every RectTransform under an active root
+// The UI layer is the engine's layout module (made with the engine, see
+// platform/core/modules.h). Its work in the frame:
+//   input  (step 3, the first system after the input snapshot): the current event
+//          system dispatches, before any Update.
+//   clips  (step 6, the first system after the tweens): clip players advance.
+//   layout (step 7, the module itself): every RectTransform under an active root
 //          canvas resolves to screen pixels (see rect_transform.h), and buttons and
 //          toggles refresh their looks.
-//   clips  (FrameStep::Tween, step 6): clip players advance.
-//   input  (FrameStep::Input, step 3, right after the snapshot): the current event
-//          system dispatches (registered by the first event system).
 #pragma once
 
 #include <vector>
@@ -18,11 +19,6 @@ class Graphic;
 class Canvas;
 
 namespace UiSystem {
-
-// Registers the layout and clip systems on the current engine (idempotent).
-void EnsureRegistered();
-// Registers the event system's dispatch after the input snapshot (idempotent).
-void EnsureInputRegistered();
 
 // Resolves every rectangle now (the layout step's work).
 void LayoutNow();

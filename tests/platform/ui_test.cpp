@@ -149,6 +149,26 @@ TEST_F(UiTest, ClickNeedsTheReleaseOnTheSameButton) {
   EXPECT_EQ(log, (std::vector<std::string>{"a down", "b down", "a down", "a click"}));
 }
 
+// Reads in Update, as the swipe detector does.
+struct TakeWatcher : Component {
+  std::vector<bool> seen;  // per Began touch: already taken?
+  void Update() override {
+    for (const Touch& t : Input::touches()) {
+      if (t.phase == TouchPhase::Began) seen.push_back(Input::IsPointerTaken(t.fingerId));
+    }
+  }
+};
+
+TEST_F(UiTest, PointerIsTakenBeforeAnyUpdateOfTheFrameItBegins) {
+  std::vector<std::string> log;
+  auto* watcher = engine.CreateObject("Watcher")->AddComponent<TakeWatcher>();
+  Canvas* c = MakeCanvas("Canvas", 0);
+  MakeButton(&c->gameObject(), "a", {200, 200}, {100, 100}, &log);
+  Tap({200, 200});
+  Tap({700, 1500});
+  EXPECT_EQ(watcher->seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(UiTest, TouchOnEmptyScreenIsLeftFree) {
   std::vector<std::string> log;
   Canvas* c = MakeCanvas("Canvas", 0);
