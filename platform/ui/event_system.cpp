@@ -61,8 +61,16 @@ void EventSystem::OnDisable() {
   list.erase(std::remove_if(list.begin(), list.end(),
                             [this](const ObjectRef<EventSystem>& r) { return !r.IsAlive() || r.get() == this; }),
              list.end());
-  // Presses in flight end without a click.
+  // Presses in flight end without a click; their targets hear the release, so no
+  // button stays pressed.
+  const std::vector<Press> presses = std::move(_presses);
   _presses.clear();
+  for (const Press& p : presses) {
+    GameObject* target = p.target.get();
+    if (!target) continue;
+    const PointerEventData data = p.data;
+    Execute<IPointerUpHandler>(target, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  }
 }
 
 void EventSystem::Process() {

@@ -20,7 +20,8 @@
 //            press target. A canceled touch gets pointer-up only.
 // Handlers run synchronously, in the order the components were added on the object.
 //
-// One event system is current at a time: the first enabled one (a scene normally has
+// An event system disabled during a press ends it: pointer-up to the press target, no
+// click. One event system is current at a time: the first enabled one (a scene normally has
 // exactly one). Without an enabled one, touches reach no UI.
 #pragma once
 

@@ -169,6 +169,21 @@ TEST_F(UiTest, PointerIsTakenBeforeAnyUpdateOfTheFrameItBegins) {
   EXPECT_EQ(watcher->seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(UiTest, DisablingTheEventSystemMidPressReleasesWithoutAClick) {
+  std::vector<std::string> log;
+  Canvas* c = MakeCanvas("Canvas", 0);
+  Button* b = MakeButton(&c->gameObject(), "a", {200, 200}, {100, 100}, &log);
+  Input::Feed().TouchBegin(0, {200, 200});
+  engine.Run(2);
+  EXPECT_TRUE(b->IsPressed());
+  events->SetEnabled(false);
+  EXPECT_FALSE(b->IsPressed());
+  events->SetEnabled(true);
+  Input::Feed().TouchEnd(0, {200, 200});
+  engine.Run(2);
+  EXPECT_EQ(log, std::vector<std::string>{"a down"});
+}
+
 TEST_F(UiTest, TouchOnEmptyScreenIsLeftFree) {
   std::vector<std::string> log;
   Canvas* c = MakeCanvas("Canvas", 0);
