@@ -6,24 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <string>
 
-#include "app/constants.h"
 #include "app/g.h"
-#include "audio/audio_player.h"
+#include "app/game_entry.h"
 #include "gameplay/directions.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/gameplay_rig.h"
 #include "levels/data_service.h"
 #include "levels/player_pref_helper.h"
-#include "levels/x_random.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/core/log.h"
-#include "platform/data/prefs.h"
-#include "platform/render/screen.h"
 #include "tools/levelkit/level.h"
 #include "tools/levelkit/solver.h"
 #include "tools/levelkit/state_graph.h"
@@ -87,41 +80,32 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseArgs(argc, argv, options)) return 2;
   if (options.quiet) platform::Log::SetMinLevel(platform::LogLevel::Warning);
-  if (options.seed >= 0) Utils::XRandom::Seed(static_cast<std::uint32_t>(options.seed));
 
-  if (options.fresh) {
-    platform::PlayerPrefs::UseMemory();
-  } else {
-    platform::PlayerPrefs::Use(std::make_shared<platform::PrefsStore>(
-        std::make_shared<platform::FilePrefsBackend>(platform::PlayerPrefs::DefaultFile())));
-  }
-
-  platform::Engine engine;
-  platform::Screen::SetSize(1080, 1920, 420);
+  App::GameSettings settings;
+  settings.freshPlayer = options.fresh;
+  if (options.seed >= 0) settings.seed = static_cast<std::uint32_t>(options.seed);
+  App::GameEntry entry(settings);
+  platform::Engine& engine = entry.engine();
   const float step = 1.0f / static_cast<float>(options.fps);
-
-  G::SetDataService(std::make_shared<Data::DataService>());
-  platform::GameObject* audioObject = engine.CreateObject("AudioPlayer");
-  auto* audio = audioObject->AddComponent<AudioPlayer>();
-  audio->Init();
-  audio->Ready(AudioPlayer::LoadCatalogue({C::AudioIds::Sound::ButtonClick, C::AudioIds::Sound::CubeFlipFinish,
-                                           C::AudioIds::Sound::LevelFinish}),
-               {});
-  G::SetAudioPlayer(audio);
-
-  Gameplay::GameplayRig rig = Gameplay::MakeGameplayRig();
-  Gameplay::GameController& game = *rig.Controller;
-  bool completed = false;
-  game.OnGameComplete.Add([&] { completed = true; });
-  game.Setup();
+  // Frames go through the entry's frame function, as a window's would.
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) entry.Frame(step);
+  };
+  auto framesUntil = [&](const auto& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) entry.Frame(step);
+    return done();
+  };
 
   int played = 0;
   int totalRolls = 0;
   const double started = engine.clock().time;
+  bool completed = false;
   try {
-    game.Init();
+    entry.Start();
+    Gameplay::GameController& game = entry.controller();
+    game.OnGameComplete.Add([&] { completed = true; });
     for (; played < options.levels; ++played) {
-      engine.Tick(step);  // the start sequence makes the level playable at the end of the frame
+      entry.Frame(step);  // the start sequence makes the level playable at the end of the frame
       const int number = Data::PlayerPrefHelper::GetCurrentLevel();
       const std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
       const Levelkit::Level level = Levelkit::LevelFromMap(G::DataService().GetLevelData(name));
@@ -133,16 +117,15 @@ int main(int argc, char** argv) {
       completed = false;
       const double levelStart = engine.clock().time;
       for (char move : plan.moves) {
-        engine.RunUntil([&] { return game.State() == Gameplay::GameController::GameState::Running; }, 600, step);
+        framesUntil([&] { return game.State() == Gameplay::GameController::GameState::Running; }, 600);
         // The screen's up is the grid's +z.
         const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(Levelkit::DirectionFromLetter(move)).step;
         const glm::vec2 dir(grid.x, grid.z);
         const glm::vec2 from(540.0f, 960.0f);
         platform::Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
-        engine.RunUntil([&] { return game.State() == Gameplay::GameController::GameState::Waiting || completed; },
-                        60, step);
+        framesUntil([&] { return game.State() == Gameplay::GameController::GameState::Waiting || completed; }, 60);
       }
-      if (!engine.RunUntil([&] { return completed; }, 600, step)) {
+      if (!framesUntil([&] { return completed; }, 600)) {
         throw std::runtime_error(name + ": the solution did not complete the level");
       }
       totalRolls += static_cast<int>(plan.moves.size());
@@ -153,21 +136,19 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       // The gameplay screen builds the next level 2.3 s after the completion.
-      engine.Run(static_cast<int>(2.3f / step + 0.5f), step);
+      frames(static_cast<int>(2.3f / step + 0.5f));
       if (played + 1 < options.levels) game.Restart();
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tessary_headless: %s\n", e.what());
-    platform::Application::NotifyQuit();
+    entry.Shutdown();
     return 1;
   }
   // A runner that played but could not keep the progress has failed.
-  if (!platform::PlayerPrefs::Save()) {
+  if (!entry.Shutdown()) {
     std::fprintf(stderr, "tessary_headless: progress could not be saved\n");
-    platform::Application::NotifyQuit();
     return 1;
   }
-  platform::Application::NotifyQuit();
   std::printf("played %d levels, %d rolls, %.1f s of game time; next: level %d (%s)\n", played, totalRolls,
               engine.clock().time - started, Data::PlayerPrefHelper::GetCurrentLevel(),
               Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());

@@ -1,0 +1,68 @@
+// The game's one start-up and one frame function, shared by every front end. A front
+// end makes a GameEntry, calls Start() once, then Frame() once per displayed frame
+// (the desktop loop and the web page's main loop alike; the headless runner with its
+// simulated step), raises SetPaused() when the window or page goes to the background,
+// and ends with Shutdown(), which tells the game it is quitting and keeps the
+// player's progress.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Engine;
+class PrefsStore;
+}  // namespace platform
+
+namespace Gameplay {
+class GameController;
+}
+
+namespace App {
+
+struct GameSettings {
+  // Where progress is kept: this store if given; else an in-memory one for a fresh
+  // player (nothing read or written); else the preference file of the data folder.
+  std::shared_ptr<platform::PrefsStore> prefs;
+  bool freshPlayer = false;
+  std::optional<std::uint32_t> seed;  // fixes the random draws (level pools, colours, effects)
+  int screenWidth = 1080;             // pixels
+  int screenHeight = 1920;            // pixels
+  float screenDpi = 420;
+};
+
+class GameEntry {
+ public:
+  // Makes the engine and installs the player's store; nothing of the game exists yet.
+  explicit GameEntry(GameSettings settings = {});
+  // Shuts down first when Start() ran and Shutdown() did not.
+  ~GameEntry();
+  GameEntry(const GameEntry&) = delete;
+  GameEntry& operator=(const GameEntry&) = delete;
+
+  // Fills the service registry, registers the templates, builds the game and starts
+  // the first level (it becomes playable at the end of the next frame). Once.
+  void Start();
+  // One frame of `realDeltaSeconds` of real time.
+  void Frame(float realDeltaSeconds);
+  // The app goes to the background (true) or comes back (false).
+  void SetPaused(bool paused);
+  // Raises the pause and quit notifications, so whatever waits to be saved is saved,
+  // then writes the player's store. False when the progress could not be kept. Once;
+  // later calls return the first answer.
+  bool Shutdown();
+
+  platform::Engine& engine() { return *_engine; }
+  // The game being played; valid after Start().
+  Gameplay::GameController& controller();
+
+ private:
+  GameSettings _settings;
+  std::unique_ptr<platform::Engine> _engine;
+  Gameplay::GameController* _controller = nullptr;
+  bool _started = false;
+  std::optional<bool> _shutdown;  // the answer of Shutdown(), once it ran
+};
+
+}  // namespace App

@@ -1,0 +1,107 @@
+#include "app/game_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/g.h"
+#include "gameplay/game_controller.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/data/prefs.h"
+#include "platform/data/resources.h"
+
+using namespace platform;
+
+namespace {
+
+// A store that can be told to fail, counting what reached it.
+class RecordingBackend : public PrefsBackend {
+ public:
+  PrefMap Load() override { return {}; }
+  bool Save(const PrefMap& values) override {
+    saved.push_back(values);
+    return !failing;
+  }
+  std::vector<PrefMap> saved;
+  bool failing = false;
+};
+
+class GameEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = Resources::SetProvider(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR));
+    settings.prefs = std::make_shared<PrefsStore>(backend);
+    settings.seed = 7;
+  }
+  void TearDown() override {
+    Resources::SetProvider(previous);
+    PlayerPrefs::UseMemory();
+  }
+  std::shared_ptr<ResourceProvider> previous;
+  std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
+  App::GameSettings settings;
+};
+
+TEST_F(GameEntryTest, StartsTheFirstLevelAndItBecomesPlayableFrameByFrame) {
+  App::GameEntry entry(settings);
+  EXPECT_THROW(entry.controller(), std::logic_error);
+  entry.Start();
+  EXPECT_THROW(entry.Start(), std::logic_error);
+  int frames = 0;
+  while (entry.controller().State() != Gameplay::GameController::GameState::Running && frames < 600) {
+    entry.Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_EQ(entry.controller().State(), Gameplay::GameController::GameState::Running);
+  EXPECT_EQ(entry.engine().clock().frameCount, static_cast<std::uint64_t>(frames));
+  EXPECT_TRUE(G::HasAudioPlayer());
+}
+
+TEST_F(GameEntryTest, ShutdownRaisesPauseThenQuitAndSavesWhatTheyWrote) {
+  std::vector<std::string> heard;
+  auto onPause = Application::OnApplicationPause().Add([&](bool paused) {
+    heard.push_back(paused ? "pause" : "resume");
+  });
+  auto onQuit = Application::OnApplicationQuit().Add([&] {
+    heard.push_back("quit");
+    PlayerPrefs::SetInt("written_on_quit", 1);
+  });
+  {
+    App::GameEntry entry(settings);
+    entry.Start();
+    entry.Frame(1.0f / 60.0f);
+    entry.SetPaused(true);
+    entry.SetPaused(false);
+    const std::size_t savesBefore = backend->saved.size();
+    EXPECT_TRUE(entry.Shutdown());
+    ASSERT_EQ(backend->saved.size(), savesBefore + 1);
+    EXPECT_EQ(backend->saved.back().count("written_on_quit"), 1u);
+    EXPECT_TRUE(entry.Shutdown());  // once only
+    EXPECT_EQ(backend->saved.size(), savesBefore + 1);
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"pause", "resume", "pause", "quit"}));
+  EXPECT_FALSE(G::HasAudioPlayer());  // the registry does not outlive the engine's objects
+  EXPECT_FALSE(Engine::HasCurrent());
+  Application::OnApplicationPause().Remove(onPause);
+  Application::OnApplicationQuit().Remove(onQuit);
+}
+
+TEST_F(GameEntryTest, ProgressThatCannotBeKeptFailsTheShutdownAndLeavingShutsDown) {
+  {
+    App::GameEntry entry(settings);
+    entry.Start();
+    backend->failing = true;
+    EXPECT_FALSE(entry.Shutdown());
+  }
+  backend->failing = false;
+  auto entry = std::make_unique<App::GameEntry>(settings);
+  entry->Start();
+  const std::size_t before = backend->saved.size();
+  entry.reset();  // never shut down by hand
+  EXPECT_EQ(backend->saved.size(), before + 1);
+}
+
+}  // namespace
