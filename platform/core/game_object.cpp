@@ -126,6 +126,20 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   RefreshActive(wasActive);
 }
 
+std::size_t GameObject::GetSiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& siblings = _parent->_children;
+  return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+  if (!_parent) return;
+  auto& siblings = _parent->_children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  index = std::min(index, siblings.size());
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const {
   for (GameObject* child : _children) {
     if (child->_name == name) return child;

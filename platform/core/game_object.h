@@ -107,6 +107,10 @@ class GameObject {
   GameObject* parent() const { return _parent; }
   void SetParent(GameObject* parent, bool worldPositionStays = false);
   const std::vector<GameObject*>& children() const { return _children; }
+  // Place among the parent's children (roots: 0); drawing and walks follow child order.
+  std::size_t GetSiblingIndex() const;
+  // Moves it to `index` among its siblings (clamped to the last place). Roots stay put.
+  void SetSiblingIndex(std::size_t index);
   GameObject* FindChild(std::string_view name) const;  // direct children, by name
   // Finds by path ("A/B/C") among descendants.
   GameObject* FindByPath(std::string_view path) const;

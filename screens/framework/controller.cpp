@@ -1,0 +1,36 @@
+#include "screens/framework/controller.h"
+
+#include "screens/framework/scene_animation.h"
+#include "screens/framework/scene_manager.h"
+
+namespace ZZ {
+
+void Controller::OnActive(DataPtr) {}
+void Controller::OnFocus(bool) {}
+void Controller::OnShown() {}
+void Controller::OnHidden() {}
+void Controller::OnKeyBack() {}
+void Controller::OnAnySceneLoaded(Controller*) {}
+void Controller::OnAnySceneActivated(Controller*) {}
+
+void Controller::Show(bool hasAnimation) {
+  if (Animation) {
+    Animation->Show(hasAnimation);
+  } else {
+    SceneManager::OnShown(this);
+  }
+}
+
+void Controller::Hide(bool hasAnimation) {
+  if (Animation) {
+    Animation->Hide(hasAnimation);
+  } else {
+    SceneManager::OnHidden(this);
+  }
+}
+
+void Controller::HideBeforeShowing() {
+  if (Animation) Animation->HideBeforeShowing();
+}
+
+}  // namespace ZZ
