@@ -1,7 +1,7 @@
-// The engine's modules. Each layer defines its factory beside its own code; the table
-// in modules.cpp gives the order the engine makes them in. A layer that grows
-// per-frame work of its own (UI layout, the render list) replaces its placeholder
-// factory and reaches its state through Engine::ModuleAt<T>(step).
+// The engine's modules. Each layer defines its factory beside its own code and reaches
+// its state through Engine::ModuleAt<T>(step); the table in modules.cpp gives the
+// order the engine makes them in. A new layer with a step of its own adds its factory
+// here and to that table.
 #pragma once
 
 #include <memory>
