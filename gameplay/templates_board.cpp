@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -12,6 +13,7 @@
 #include "gameplay/board/map_object.h"
 #include "gameplay/board/object_factory.h"
 #include "gameplay/box.h"
+#include "gameplay/hint_number.h"
 #include "gameplay/tile.h"
 #include "platform/render/collider.h"
 #include "platform/core/engine.h"
@@ -57,6 +59,23 @@ platform::SpriteRenderer* AddFlatSprite(GameObject& piece, const std::string& sp
   return layer->AddComponent<platform::SpriteRenderer>(sprite);
 }
 
+// The hint badge: a number lying on the tile, hidden until a hint sets it.
+HintNumber* AddHintBadge(GameObject& piece, float height) {
+  platform::SpriteRenderer* sprite = AddFlatSprite(piece, "hint/number_1", height + kLayerLift, 0.6f);
+  GameObject& badge = sprite->gameObject();
+  badge.SetName("HintNumber");
+  sprite->SetSortingOrder(2);
+  std::vector<std::string> numbers;
+  std::vector<std::string> normals;
+  for (int n = 1; n <= BoardTemplates::HintNumbers; ++n) {
+    numbers.push_back("hint/number_" + std::to_string(n));
+    normals.push_back("hint/number_" + std::to_string(n) + "_normal");
+  }
+  auto* hint = badge.AddComponent<HintNumber>(sprite, std::move(numbers), std::move(normals));
+  badge.SetActive(false);
+  return hint;
+}
+
 GameObject* MakeFloorTile(GameObject* parent) {
   const glm::vec3 size{Config::TileWidth, Config::TileHeight, Config::TileWidth};
   GameObject* piece = NewObject(BoardTemplates::FloorTile, parent);
@@ -64,6 +83,7 @@ GameObject* MakeFloorTile(GameObject* parent) {
   auto* tile = piece->AddComponent<Tile>();
   tile->Body = AddBody(*piece, size, kFloorColor);
   tile->Layer = AddFlatSprite(*piece, "tile_layer", size.y / 2.0f, Config::TileWidth);
+  tile->HintNumber = AddHintBadge(*piece, size.y / 2.0f);
   return piece;
 }
 

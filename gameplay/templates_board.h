@@ -34,6 +34,7 @@ inline constexpr float BoundaryHeight = 0.3f;   // world units
 inline constexpr float WhiteTileHeight = 0.02f; // below the floor tiles' top face
 inline constexpr float MarkerHeight = 0.01f;
 inline constexpr float MarkerWidth = 0.8f;
+inline constexpr int HintNumbers = 9;  // badge sprites "hint/number_1" to "hint/number_9"
 }  // namespace BoardTemplates
 
 // Registers every board template that is not registered yet; safe to call again.

@@ -1,9 +1,16 @@
 #include "gameplay/templates_effects.h"
 
+#include <string>
+
+#include "gameplay/effect_level_completed.h"
+#include "gameplay/hud_pieces.h"
 #include "gameplay/paint_effect.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/core/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/x_text.h"
 
 namespace Gameplay {
 
@@ -17,6 +24,26 @@ std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton() {
     // Both variants of each end within the splash's 1.2 s life.
     d->animations = {{"Start_Random_1", 0.6f}, {"Start_Random_2", 0.6f},
                      {"End_Random_1", 1.0f},   {"End_Random_2", 1.0f}};
+    return d;
+  }();
+  return data;
+}
+
+std::shared_ptr<const platform::SkeletonData> FireworkSkeleton() {
+  static const auto data = [] {
+    auto d = std::make_shared<platform::SkeletonData>();
+    d->name = "firework";
+    d->animations = {{EffectLevelCompleted::FireworkAnimation, 1.0f}};
+    return d;
+  }();
+  return data;
+}
+
+std::shared_ptr<const platform::SkeletonData> LevelCompletedSkeleton() {
+  static const auto data = [] {
+    auto d = std::make_shared<platform::SkeletonData>();
+    d->name = "level_completed";
+    d->animations = {{EffectLevelCompleted::LevelCompletedAnimation, 0.8f}};
     return d;
   }();
   return data;
@@ -37,10 +64,44 @@ GameObject* MakePaintSplash(GameObject* parent) {
   return root;
 }
 
+// A skeleton drawn as a UI picture, hidden at scale 0 until it is set off.
+platform::SkeletonAnimation* AddBurst(const std::string& name, GameObject* parent, glm::vec2 anchor, float size,
+                                      const std::string& sprite, std::shared_ptr<const platform::SkeletonData> data) {
+  platform::RectTransform* rect = Hud::Place(name, parent, anchor, {size, size});
+  Hud::AddImage(*rect, sprite, false);
+  rect->transform().SetLocalScale(glm::vec3(0.0f));
+  return rect->gameObject().AddComponent<platform::SkeletonAnimation>(std::move(data));
+}
+
+// The banner: its own canvas over the HUD, texts in the upper middle, bursts around them.
+void MakeBanner(GameObject* root) {
+  GameObject* banner = platform::Engine::Current().CreateObject("Banner", root);
+  Hud::AddCanvas(*banner, BannerSortingOrder);
+  EffectLevelCompleted::Parts parts;
+  // Volley by volley: high left and right, then lower, then around the texts.
+  static constexpr glm::vec2 kBursts[EffectLevelCompleted::FireworkCount] = {
+      {0.22f, 0.80f}, {0.78f, 0.82f}, {0.50f, 0.88f}, {0.15f, 0.64f}, {0.85f, 0.66f}, {0.40f, 0.74f},
+      {0.62f, 0.90f}, {0.30f, 0.58f}, {0.70f, 0.60f}, {0.50f, 0.70f}, {0.10f, 0.86f}, {0.90f, 0.76f}};
+  for (int i = 0; i < EffectLevelCompleted::FireworkCount; ++i) {
+    parts.listFirework[static_cast<std::size_t>(i)] = AddBurst("Firework" + std::to_string(i + 1), banner, kBursts[i],
+                                                               180.0f, "fx/firework", FireworkSkeleton());
+  }
+  // The closing flourish is drawn by its skeleton alone.
+  platform::RectTransform* flourish = Hud::Place("LevelCompleted", banner, {0.5f, 0.7f}, {420.0f, 420.0f});
+  parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(LevelCompletedSkeleton());
+  parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, {0.5f, 0.74f}, {480.0f, 90.0f}), "LEVEL", 64,
+                                 Hud::kWhite);
+  parts.textLevelCompleted =
+      Hud::AddText(*Hud::Place("TextLevelCompleted", banner, {0.5f, 0.66f}, {480.0f, 70.0f}), "COMPLETED!", 48,
+                   Hud::kWhite)
+          ->Text();
+  banner->AddComponent<EffectLevelCompleted>(parts);
+}
+
 GameObject* MakeFirework(GameObject* parent) {
   platform::Engine& engine = platform::Engine::Current();
   GameObject* root = engine.CreateObject(EffectTemplates::Firework, parent);
-  engine.CreateObject("Banner", root);
+  MakeBanner(root);
   return root;
 }
 

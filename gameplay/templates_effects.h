@@ -14,8 +14,15 @@ inline constexpr char PaintSplash[] = "PaintSplash";  // PaintEffect; skeleton o
 inline constexpr char Firework[] = "Firework";        // child "Banner" holds the level banner
 }  // namespace EffectTemplates
 
+// The banner's canvas draws over the gameplay HUD and under the popups.
+inline constexpr int BannerSortingOrder = 5;
+
 // The splash skeleton: the eight colour skins and the four splash animations.
 std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton();
+
+// The banner's bursts and its closing flourish.
+std::shared_ptr<const platform::SkeletonData> FireworkSkeleton();
+std::shared_ptr<const platform::SkeletonData> LevelCompletedSkeleton();
 
 // Registers every effect template that is not registered yet; safe to call again.
 void RegisterEffectTemplates();

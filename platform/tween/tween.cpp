@@ -70,9 +70,12 @@ struct SequenceCore : TweenCore {
       item.reached = true;
       tw.EnsureStarted();
       const float total = tw.TotalDuration();
-      tw.RenderTotal(std::min(local, total), true);
+      // At the timeline's end every part has ended, whatever rounding left of
+      // `length - at` (1.3f - 1.0f is a hair short of 0.3f).
+      const bool ended = local >= total || t >= length;
+      tw.RenderTotal(ended ? total : local, true);
       if (tw.onUpdate) tw.onUpdate();
-      if (local >= total) {
+      if (ended) {
         item.finished = true;
         if (tw.onComplete) tw.onComplete();
       }

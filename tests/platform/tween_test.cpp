@@ -102,6 +102,17 @@ TEST_F(TweenTest, SequencePlaysPartsIntervalsAndCallbacksInTimelineOrder) {
   EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, ThePartThatEndsASequenceCompletesWhateverTheRounding) {
+  // 1.0f + 0.3f - 1.0f falls a hair short of 0.3f: the part still ends with its sequence.
+  int partDone = 0;
+  Sequence s = Tweens::NewSequence();
+  s.AppendInterval(1.0f).Append(Tweens::LocalMoveX(t, 2.0f, 0.3f).OnComplete([&] { ++partDone; }));
+  engine.Run(90, kStep);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(partDone, 1);
+  EXPECT_FLOAT_EQ(x(), 2.0f);
+}
+
 TEST_F(TweenTest, EndlessSequenceRestartsFromTheFirstStartValues) {
   int calls = 0;
   Sequence s = Tweens::NewSequence();
