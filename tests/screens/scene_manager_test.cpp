@@ -121,6 +121,48 @@ TEST_F(ScreensTest, MinimumDepthsFollowTheStack) {
   }
 }
 
+// A screen's canvas list with an empty entry: the sort passes it by instead of
+// reading through it, and the other canvases are still ordered and numbered by slot.
+TEST_F(ScreensTest, CanvasesAreSortedAroundEmptyEntriesAndGivenTheUiCamera) {
+  struct Case {
+    std::vector<int> orders;  // -1: an empty entry
+    std::vector<int> expected;  // each canvas's order afterwards, in the order made
+  };
+  const std::vector<Case> cases = {
+      {{3, 1, 2}, {12, 10, 11}},
+      {{3, -1, 1}, {12, -1, 10}},
+      {{-1, 5, 5, 0}, {-1, 12, 13, 11}},  // equal orders keep their places
+      {{-1}, {-1}},
+      {{}, {}},
+  };
+  auto* camera = engine.CreateObject("UICamera")->AddComponent<platform::Camera>();
+  for (const Case& c : cases) {
+    auto* supporter = engine.CreateObject("Supporter")->AddComponent<ZZ::ControllerSupporter>();
+    std::vector<platform::Canvas*> made;
+    for (int order : c.orders) {
+      platform::Canvas* canvas = nullptr;
+      if (order >= 0) {
+        canvas = engine.CreateObject("Canvas")->AddComponent<platform::Canvas>();
+        canvas->SetSortingOrder(order);
+      }
+      made.push_back(canvas);
+      supporter->m_CanvasArray.push_back(canvas);
+    }
+    supporter->ResortCanvasList(10);
+    supporter->AssignCameraUI(nullptr);
+    supporter->AssignCameraUI(camera);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      if (!made[i]) {
+        EXPECT_EQ(supporter->m_CanvasArray[i], nullptr);
+        continue;
+      }
+      const int want = c.expected[i];
+      EXPECT_EQ(made[i]->sortingOrder(), want) << "canvas made " << i << "th";
+      EXPECT_EQ(made[i]->worldCamera(), camera);
+    }
+  }
+}
+
 TEST_F(ScreensTest, APopupExecutedTwiceKeepsOneSetOfShields) {
   SceneManager::SetShieldColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
   OpenScene("Main");
