@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/constants.h"
 #include "gameplay/effect_level_completed.h"
 #include "gameplay/hud_pieces.h"
 #include "gameplay/paint_effect.h"
@@ -16,14 +17,34 @@ namespace Gameplay {
 
 using platform::GameObject;
 
+namespace {
+
+// The eight colour skins, each tinted with its cube colour.
+void AddColorSkins(platform::SkeletonData& d) {
+  for (int i = 0; i < 8; ++i) {
+    d.skins.push_back(PaintEffect::SkinName(i));
+    d.skinTints[PaintEffect::SkinName(i)] = C::GameplayConfig::CubeColors[static_cast<std::size_t>(i)];
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton() {
   static const auto data = [] {
     auto d = std::make_shared<platform::SkeletonData>();
     d->name = "paint_splash";
-    for (int i = 0; i < 8; ++i) d->skins.push_back(PaintEffect::SkinName(i));
-    // Both variants of each end within the splash's 1.2 s life.
+    AddColorSkins(*d);
+    // Both variants of each end within the splash's 1.2 s life. The start splash is a
+    // quick puff; the end splash spreads and soaks away. Variant 2 lies turned.
     d->animations = {{"Start_Random_1", 0.6f}, {"Start_Random_2", 0.6f},
                      {"End_Random_1", 1.0f},   {"End_Random_2", 1.0f}};
+    for (const float turn : {0.0f, 40.0f}) {
+      const std::string variant = turn == 0.0f ? "1" : "2";
+      d->looks["Start_Random_" + variant] = {.scaleFrom = 0.8f, .scaleTo = 2.2f, .growPortion = 0.5f,
+                                             .alphaFrom = 0.55f, .alphaTo = 0.0f, .fadeFrom = 0.1f, .turn = turn};
+      d->looks["End_Random_" + variant] = {.scaleFrom = 0.45f, .scaleTo = 1.05f, .growPortion = 0.25f,
+                                           .alphaFrom = 0.9f, .alphaTo = 0.0f, .fadeFrom = 0.45f, .turn = turn};
+    }
     return d;
   }();
   return data;
@@ -34,6 +55,9 @@ std::shared_ptr<const platform::SkeletonData> FireworkSkeleton() {
     auto d = std::make_shared<platform::SkeletonData>();
     d->name = "firework";
     d->animations = {{EffectLevelCompleted::FireworkAnimation, 1.0f}};
+    // A burst that opens fast and fades as it spreads.
+    d->looks[EffectLevelCompleted::FireworkAnimation] = {
+        .scaleFrom = 0.2f, .scaleTo = 1.0f, .growPortion = 0.35f, .alphaTo = 0.0f, .fadeFrom = 0.4f};
     return d;
   }();
   return data;

@@ -9,7 +9,6 @@ DrawBatch Open(const DrawItem& item, std::uint32_t index) {
   b.camera = item.camera;
   b.kind = item.kind;
   b.blended = item.blended;
-  b.posed = item.kind == DrawKind::Sprite && item.skin != RenderIds::None;
   if (item.kind == DrawKind::Mesh) {
     b.mesh = item.asset;
     b.lit = item.lit;
@@ -21,8 +20,7 @@ DrawBatch Open(const DrawItem& item, std::uint32_t index) {
 
 bool DrawBatch::Takes(const DrawItem& item) const {
   if (item.camera != camera || item.kind != kind || item.blended != blended) return false;
-  if (kind == DrawKind::Mesh) return item.asset == mesh && item.lit == lit;
-  return (item.skin != RenderIds::None) == posed;
+  return kind != DrawKind::Mesh || (item.asset == mesh && item.lit == lit);
 }
 
 void BuildBatches(const std::vector<DrawItem>& items, std::vector<DrawBatch>& out, std::uint32_t maxCount) {

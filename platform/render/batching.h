@@ -1,7 +1,8 @@
 // Cuts a sorted render list into batches: runs of items that one instanced draw can
 // take. A run keeps one camera, one kind and one blend state; meshes also keep one
-// mesh and one lighting; sprites share the sprite atlas, except posed sprites (a
-// skeleton on them), which the effect pass draws. No GL here, so it is tested plainly.
+// mesh and one lighting; sprites of any name share one run (the backend looks up
+// each one's place in its textures, and cuts a run where the texture changes). No
+// GL here, so it is tested plainly.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ struct DrawBatch {
   RenderIds::Id mesh = RenderIds::None;  // meshes only
   bool blended = false;
   bool lit = false;
-  bool posed = false;
 
   bool Takes(const DrawItem& item) const;
 };

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/modules.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/skeleton.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -61,13 +64,28 @@ void CollectCameras(std::vector<Camera*>& out) {
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 }
 
+// A skeleton poses the sprite on its object: the skin's tint, the look of the
+// animation on track 0 (skeleton.h).
 void PoseFromSkeleton(const SkeletonAnimation& skeleton, DrawItem& item) {
   item.skin = RenderIds::Of(skeleton.skinName());
-  if (const TrackEntry* entry = skeleton.state().GetCurrent(0)) {
-    item.animation = RenderIds::Of(entry->animation);
-    item.animationTime = entry->trackTime;
-    item.animationLength = entry->duration;
+  const SkeletonData* data = skeleton.skeletonData().get();
+  if (data) {
+    auto tint = data->skinTints.find(skeleton.skinName());
+    if (tint != data->skinTints.end()) item.color *= tint->second;
   }
+  const TrackEntry* entry = skeleton.state().GetCurrent(0);
+  if (!entry) return;
+  item.animation = RenderIds::Of(entry->animation);
+  item.animationTime = entry->trackTime;
+  item.animationLength = entry->duration;
+  if (!data) return;
+  auto look = data->looks.find(entry->animation);
+  if (look == data->looks.end()) return;
+  const glm::vec2 pose = look->second.At(entry->trackTime, entry->duration);
+  glm::mat4 m = glm::scale(item.world, glm::vec3(pose.x, pose.x, 1.0f));
+  if (look->second.turn != 0.0f) m = glm::rotate(m, glm::radians(look->second.turn), glm::vec3(0, 0, 1));
+  item.world = m;
+  item.color.a *= pose.y;
 }
 
 void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics) {
@@ -81,6 +99,14 @@ void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics) {
     u.corners = rt->screenCorners();
     u.color = g->effectiveColor();
     u.canvasOrder = g->canvasSortingOrder();
+    if (const Canvas* canvas = g->canvas()) {
+      const Canvas* root = canvas->sortingCanvas();
+      if (const Camera* cam = root ? root->worldCamera() : nullptr) {
+        for (std::size_t k = 0; k < out.cameras.size(); ++k) {
+          if (out.cameras[k].objectId == cam->gameObject().id()) u.camera = static_cast<int>(k);
+        }
+      }
+    }
     u.objectId = g->gameObject().id();
     if (const auto* image = dynamic_cast<const Image*>(g)) {
       u.kind = UiKind::Image;

@@ -81,6 +81,7 @@ struct UiItem {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
   int canvasOrder = 0;                     // the sorting order its canvas draws with
+  int camera = -1;                         // the camera it is the backdrop of; -1: overlay
   std::uint64_t objectId = 0;
 };
 

@@ -9,6 +9,14 @@
 
 namespace platform {
 
+glm::vec2 SkeletonLook::At(float time, float length) const {
+  const float t = length > 0.0f ? std::clamp(time / length, 0.0f, 1.0f) : 1.0f;
+  const float g = growPortion > 0.0f ? std::min(1.0f, t / growPortion) : 1.0f;
+  const float eased = 1.0f - (1.0f - g) * (1.0f - g);
+  const float f = fadeFrom < 1.0f ? std::clamp((t - fadeFrom) / (1.0f - fadeFrom), 0.0f, 1.0f) : 0.0f;
+  return {scaleFrom + (scaleTo - scaleFrom) * eased, alphaFrom + (alphaTo - alphaFrom) * f};
+}
+
 bool SkeletonData::HasSkin(const std::string& skin) const {
   return std::find(skins.begin(), skins.end(), skin) != skins.end();
 }

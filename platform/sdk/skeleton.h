@@ -18,16 +18,38 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 
 namespace platform {
 
-// What a skeleton can show: skins and animations (name -> length, seconds).
+// How a sprite posed by an animation looks over the animation's length: its size
+// (times its object's scale) eases out from scaleFrom to scaleTo over the first
+// `growPortion` of the length; its opacity goes linearly from alphaFrom to alphaTo
+// from `fadeFrom` (a fraction of the length) to the end; it is turned `turn` degrees
+// about its own normal. A finished entry keeps its end look.
+struct SkeletonLook {
+  float scaleFrom = 1.0f, scaleTo = 1.0f;
+  float growPortion = 1.0f;
+  float alphaFrom = 1.0f, alphaTo = 1.0f;
+  float fadeFrom = 0.0f;
+  float turn = 0.0f;  // degrees
+
+  // Scale and opacity `time` seconds into an animation `length` seconds long.
+  glm::vec2 At(float time, float length) const;
+};
+
+// What a skeleton can show: skins and animations (name -> length, seconds), and how
+// they are drawn: a tint per skin (white when absent) and a look per animation (an
+// animation without one draws its sprite as it is).
 struct SkeletonData {
   std::string name;
   std::vector<std::string> skins;
   std::map<std::string, float> animations;
+  std::map<std::string, glm::vec4> skinTints;
+  std::map<std::string, SkeletonLook> looks;
 
   bool HasSkin(const std::string& skin) const;
   bool HasAnimation(const std::string& animation) const { return animations.count(animation) > 0; }

@@ -146,21 +146,31 @@ TEST_F(RenderListTest, ItemsCarryWorldMatrixCameraViewAndSkeletonPose) {
   splash->transform().SetLocalPosition({1, 0, 0});
   auto data = std::make_shared<SkeletonData>();
   data->skins = {"Aqua"};
-  data->animations = {{"burst", 0.5f}};
+  data->animations = {{"burst", 0.5f}, {"rest", 1.0f}};
+  data->skinTints = {{"Aqua", {0.5f, 1.0f, 1.0f, 1.0f}}};
+  SkeletonLook grow;
+  grow.scaleFrom = 1.0f;
+  grow.scaleTo = 3.0f;
+  grow.growPortion = 0.4f;  // full size at 0.2 s
+  grow.alphaTo = 0.0f;
+  grow.fadeFrom = 0.2f;     // fading from 0.1 s, half gone at 0.3 s
+  data->looks = {{"burst", grow}};
   auto* skeleton = splash->gameObject().AddComponent<SkeletonAnimation>(data);
   skeleton->SetSkin("Aqua");
   skeleton->state().SetAnimation(0, "burst", false);
-  skeleton->state().Update(0.2f);
+  skeleton->state().Update(0.3f);
 
   Render::Extract(list);
   ASSERT_EQ(list.items.size(), 1u);
   const DrawItem& item = list.items[0];
   EXPECT_TRUE(Near(item.world[3], {3, 2, 3, 1}));
-  EXPECT_TRUE(Near(item.world[0], {2, 0, 0, 0}));
+  EXPECT_TRUE(Near(item.world[0], {6, 0, 0, 0}));  // the look's size times the parent's scale
+  EXPECT_TRUE(Near(item.world[2], {0, 0, 2, 0}));  // flat: the look leaves the normal alone
+  EXPECT_TRUE(Near(item.color, {0.5f, 1.0f, 1.0f, 0.5f}));  // the skin's tint, half faded
   EXPECT_EQ(RenderIds::Name(item.asset), "dot");
   EXPECT_EQ(RenderIds::Name(item.skin), "Aqua");
   EXPECT_EQ(RenderIds::Name(item.animation), "burst");
-  EXPECT_FLOAT_EQ(item.animationTime, 0.2f);
+  EXPECT_FLOAT_EQ(item.animationTime, 0.3f);
   EXPECT_FLOAT_EQ(item.animationLength, 0.5f);
 
   const CameraItem& c = list.cameras[0];
@@ -204,7 +214,9 @@ TEST_F(RenderListTest, UiElementsInCanvasOrderWithGroupAlphaAndScaledText) {
   popup->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
   element(popup, "Shield", {100, 100}, {0, 0})->AddComponent<Image>("", glm::vec4(0, 0, 0, 0.8f));
   GameObject* screen = canvasObject("Screen", 0);
-  element(screen, "Background", {500, 1000}, {0, 0})->AddComponent<Image>("background_1");
+  GameObject* backdrop = canvasObject("Backdrop", -5);
+  backdrop->GetComponent<Canvas>()->SetWorldCamera(AddCamera("cam"));
+  element(backdrop, "Background", {500, 1000}, {0, 0})->AddComponent<Image>("background_1");
   GameObject* caption = element(screen, "Caption", {200, 50}, {0, 300});
   auto* text = caption->AddComponent<Text>("LEVEL 3", 40);
   text->SetAlignment(TextAnchor::UpperCenter);
@@ -222,6 +234,8 @@ TEST_F(RenderListTest, UiElementsInCanvasOrderWithGroupAlphaAndScaledText) {
   EXPECT_EQ(background.kind, UiKind::Image);
   EXPECT_EQ(RenderIds::Name(background.sprite), "background_1");
   EXPECT_TRUE(Near(background.rect, {0, 0, 1000, 2000}));
+  EXPECT_EQ(background.camera, 0);  // behind that camera's scene
+  EXPECT_EQ(list.ui[1].camera, -1);  // over everything
   const UiItem& label = list.ui[1];
   EXPECT_EQ(label.kind, UiKind::Text);
   EXPECT_EQ(list.Text(label), "LEVEL 3");
@@ -250,24 +264,23 @@ TEST(LayersTest, NamesAndMasks) {
   EXPECT_FALSE(LayerMask::Everything().Contains(-1));
 }
 
-DrawItem Item(std::uint16_t camera, DrawKind kind, const char* asset, bool blended, bool posed = false) {
+DrawItem Item(std::uint16_t camera, DrawKind kind, const char* asset, bool blended) {
   DrawItem i;
   i.camera = camera;
   i.kind = kind;
   i.asset = RenderIds::Of(asset);
   i.blended = blended || kind == DrawKind::Sprite;
-  if (posed) i.skin = RenderIds::Of("Red");
   return i;
 }
 
-TEST(BatchingTest, RunsBreakOnCameraKindMeshBlendAndPose) {
+TEST(BatchingTest, RunsBreakOnCameraKindMeshAndBlend) {
   const auto M = DrawKind::Mesh;
   const auto S = DrawKind::Sprite;
   const std::vector<DrawItem> items = {
       Item(0, M, "cube", false), Item(0, M, "cube", false), Item(0, M, "quad", false),  // mesh change
       Item(0, M, "quad", true),                                                          // blend change
-      Item(0, S, "a", true),     Item(0, S, "b", true),                                  // one atlas
-      Item(0, S, "splash", true, true),                                                  // posed
+      Item(0, S, "a", true),     Item(0, S, "b", true),                                  // any sprites
+      Item(0, M, "quad", true),                                                          // kind change
       Item(1, S, "a", true),                                                             // camera change
   };
   std::vector<DrawBatch> batches;
@@ -275,7 +288,6 @@ TEST(BatchingTest, RunsBreakOnCameraKindMeshBlendAndPose) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
   for (const DrawBatch& b : batches) spans.emplace_back(b.first, b.count);
   EXPECT_EQ(spans, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 1}, {7, 1}}));
-  EXPECT_TRUE(!batches[3].posed && batches[4].posed);
 
   BuildBatches(std::vector<DrawItem>(5, Item(0, M, "cube", false)), batches, 2);
   ASSERT_EQ(batches.size(), 3u);

@@ -122,7 +122,9 @@ std::string RenderRecorder::Text(std::size_t back) const {
   }
   for (const UiItem& u : list.ui) {
     out += u.kind == UiKind::Image ? "image " : "text ";
-    out += Quoted(NameOf(u.objectId)) + " canvas " + std::to_string(u.canvasOrder) + " rect";
+    out += Quoted(NameOf(u.objectId)) + " canvas " + std::to_string(u.canvasOrder);
+    if (u.camera >= 0) out += " camera " + std::to_string(u.camera);
+    out += " rect";
     Nums(out, u.rect);
     out += " color";
     Nums(out, u.color);

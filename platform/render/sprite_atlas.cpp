@@ -1,0 +1,45 @@
+#include "platform/render/sprite_atlas.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+bool SpriteAtlas::AddSheet(std::string_view text, int page) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return false;
+  const float w = doc.value("width", 0.0f), h = doc.value("height", 0.0f);
+  if (w <= 0.0f || h <= 0.0f) return false;
+  for (const auto& [name, r] : doc["sprites"].items()) {
+    if (!r.is_object()) continue;
+    const float x = r.value("x", 0.0f), y = r.value("y", 0.0f), rw = r.value("w", 0.0f), rh = r.value("h", 0.0f);
+    Put(RenderIds::Of(name), {page, {x / w, y / h, (x + rw) / w, (y + rh) / h}, {rw, rh}});
+  }
+  return true;
+}
+
+void SpriteAtlas::AddWhole(std::string_view name, int page, int width, int height) {
+  Put(RenderIds::Of(name), {page, {0.0f, 0.0f, 1.0f, 1.0f}, {static_cast<float>(width), static_cast<float>(height)}});
+}
+
+void SpriteAtlas::Put(RenderIds::Id id, const SpriteFrame& frame) {
+  if (id == RenderIds::None) return;
+  if (_frames.size() <= id) _frames.resize(id + 1);
+  if (!_frames[id].found()) ++_count;
+  _frames[id] = frame;
+}
+
+const SpriteFrame& SpriteAtlas::Find(RenderIds::Id sprite) const {
+  static const SpriteFrame kNone;
+  return sprite < _frames.size() ? _frames[sprite] : kNone;
+}
+
+glm::vec4 FitPreservingAspect(const glm::vec4& rect, glm::vec2 size) {
+  if (size.x <= 0.0f || size.y <= 0.0f || rect.z <= 0.0f || rect.w <= 0.0f) return rect;
+  const float s = std::min(rect.z / size.x, rect.w / size.y);
+  const glm::vec2 fitted = size * s;
+  return {rect.x + (rect.z - fitted.x) * 0.5f, rect.y + (rect.w - fitted.y) * 0.5f, fitted.x, fitted.y};
+}
+
+}  // namespace platform
