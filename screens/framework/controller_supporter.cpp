@@ -15,15 +15,17 @@
 
 namespace ZZ {
 
-platform::Event<Controller*>& ControllerSupporter::OnOpen() {
-  static platform::Event<Controller*> event;
-  return event;
-}
+namespace {
+// Per engine, like the scene manager's state: a fresh engine starts without handlers.
+struct SupporterEvents {
+  platform::Event<Controller*> open;
+  platform::Event<Controller*> close;
+};
+SupporterEvents& Events() { return platform::Engine::Current().Service<SupporterEvents>(); }
+}  // namespace
 
-platform::Event<Controller*>& ControllerSupporter::OnClose() {
-  static platform::Event<Controller*> event;
-  return event;
-}
+platform::Event<Controller*>& ControllerSupporter::OnOpen() { return Events().open; }
+platform::Event<Controller*>& ControllerSupporter::OnClose() { return Events().close; }
 
 void ControllerSupporter::Awake() {
   if (m_Controller) SceneManager::OnLoaded(m_Controller);

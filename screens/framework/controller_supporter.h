@@ -31,7 +31,7 @@ class ControllerSupporter : public platform::Component {
   enum class State : std::int32_t { IDLE = 0, SHOW = 1, HIDE = 2 };
 
   // Raised with every shown / hidden notification, after the controller's own and its
-  // data's callback.
+  // data's callback. They belong to the current engine.
   static platform::Event<Controller*>& OnOpen();
   static platform::Event<Controller*>& OnClose();
   // Frames between an animated show or hide request and its start.
