@@ -1,6 +1,7 @@
 #include "levels/map_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "levels/generics_json_parser.h"
@@ -41,11 +42,40 @@ std::vector<std::vector<std::int32_t>> ReadBoard(const Json::Value& layer, std::
   return matrix;
 }
 
+float ReadCoordinate(const Json::Value& object, const char* field) {
+  const float v = ext::parseJsonFloat(object, field);
+  if (!(std::fabs(v) <= MapData::MapObject::MaxCoordinate)) {
+    throw Utils::OverflowError(std::string("object \"") + field + "\" is beyond the level coordinate limit");
+  }
+  return v;
+}
+
+std::int32_t ReadSide(const Json::Value& level, const char* field) {
+  const std::int32_t v = ext::parseJsonInt(level, field);
+  if (v < 0 || v > MapData::MaxSide) {
+    throw Utils::OverflowError(std::string("board \"") + field + "\" " + std::to_string(v) + " is outside 0.." +
+                               std::to_string(MapData::MaxSide));
+  }
+  return v;
+}
+
+// Says what is wrong with the whole text before any member is looked for.
+const Json::Value& LevelObject(const Json::Value& value) {
+  if (value.IsNone()) {
+    throw Utils::NullReferenceError("level text is not JSON (empty, damaged or truncated)");
+  }
+  if (!value.IsMap()) throw Utils::InvalidCastError("level text is not a JSON object");
+  return value;
+}
+
 }  // namespace
 
-MapData::MapObject::MapObject(const Json::Value& jsonObj)
-    : Position(ext::parseJsonFloat(jsonObj, "x"), ext::parseJsonFloat(jsonObj, "y")),
-      Size(ext::parseJsonFloat(jsonObj, "width"), ext::parseJsonFloat(jsonObj, "height")) {
+MapData::MapObject::MapObject(const Json::Value& jsonObj) {
+  // One member after another, so the first missing one is the one named.
+  Position.x = ReadCoordinate(jsonObj, "x");
+  Position.y = ReadCoordinate(jsonObj, "y");
+  Size.x = ReadCoordinate(jsonObj, "width");
+  Size.y = ReadCoordinate(jsonObj, "height");
   const Json::List* properties = ext::parseJsonKey(jsonObj, "properties").AsList();
   if (!properties) throw Utils::NullReferenceError("object has no \"properties\" list");
   for (const Json::Value& property : *properties) {
@@ -67,10 +97,13 @@ ObjectType MapData::MapObject::ObjectTypeFromString(std::string_view text) {
   throw Utils::InvalidOperationError();
 }
 
-MapData::MapData(const Json::Value& jsonObj)
-    : Size(ext::parseJsonInt(jsonObj, "width"), ext::parseJsonInt(jsonObj, "height")),
-      TileWidth(ext::parseJsonInt(jsonObj, "tilewidth")),
-      TileHeight(ext::parseJsonInt(jsonObj, "tileheight")) {
+MapData::MapData(const Json::Value& value) {
+  const Json::Value& jsonObj = LevelObject(value);
+  // One member after another, so the first missing one is the one named.
+  Size.x = ReadSide(jsonObj, "width");
+  Size.y = ReadSide(jsonObj, "height");
+  TileWidth = ext::parseJsonInt(jsonObj, "tilewidth");
+  TileHeight = ext::parseJsonInt(jsonObj, "tileheight");
   const Json::List* layers = ext::parseJsonKey(jsonObj, "layers").AsList();
   if (!layers) throw Utils::NullReferenceError("level has no \"layers\" list");
   for (const Json::Value& layer : *layers) {

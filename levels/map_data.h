@@ -31,10 +31,15 @@ class MapData {
     using ObjectType = Data::ObjectType;
     using ObjectState = Data::ObjectState;
 
+    // Largest |x|, |y|, |width| or |height| a level may give, in level pixels: far
+    // beyond any board, small enough that every cell computed from it is an int.
+    static constexpr float MaxCoordinate = 1.0e6f;
+
     MapObject() = default;
     // Reads one element of the "main" layer's "objects". Raises NullReferenceError
-    // for a missing "x", "y", "width", "height" or "properties" list, and
-    // InvalidOperationError for an unknown "type".
+    // for a missing "x", "y", "width", "height" or "properties" list,
+    // OverflowError for one beyond MaxCoordinate, and InvalidOperationError for an
+    // unknown "type".
     explicit MapObject(const Json::Value& jsonObj);
 
     // The exact, case-sensitive "type" text; anything else raises InvalidOperationError.
@@ -46,10 +51,18 @@ class MapData {
     std::int32_t State = 0;             // an ObjectState value, or whatever the file gives
   };
 
+  // Largest width or height of a board, in cells: far above any phone board (the
+  // shipped ones are at most 12 a side), small enough that a hostile file cannot
+  // make the board builder allocate without bound or stall for long.
+  static constexpr std::int32_t MaxSide = 64;
+
   MapData() = default;
-  // Builds the record from a decoded level file. The errors are those of the
-  // JsonObjectExtensions readers plus NullReferenceError for a missing "layers"
-  // list and Format/Overflow/IndexOutOfRange errors for a bad board "data".
+  // Builds the record from a decoded level file. A value that is not a JSON object
+  // raises NullReferenceError (none: empty, damaged or truncated text) or
+  // InvalidCastError; a missing "width", "height", "tilewidth" or "tileheight" (the
+  // first missing, in that order) KeyNotFoundError. A width or height outside
+  // 0..MaxSide raises OverflowError. Then NullReferenceError for a missing
+  // "layers" list and Format/Overflow/IndexOutOfRange errors for a bad board "data".
   explicit MapData(const Json::Value& jsonObj);
 
   // Decodes `text` and builds the record; the same errors as above.

@@ -1,5 +1,12 @@
 // Text cipher for the local store: AES-256-CBC with PKCS#7 padding and a fresh
 // random vector per call; the result is Base64 of vector + ciphertext.
+//
+// It conceals, it does not authenticate: nothing in the format detects a change. A
+// flipped bit of the vector flips the same bit of the first plain block, so an
+// edited file can decipher cleanly to different values with no error, and a key
+// built into the program hides nothing from whoever has the program. Treat a
+// deciphered store as untrusted input. The format is fixed by the files already
+// written, so it stays as it is.
 #pragma once
 
 #include <string>

@@ -1,5 +1,8 @@
 // One object of the program's own type kept in a local file as JSON text, optionally
 // enciphered with EncryptionUtil. Main loop only; saves are synchronous.
+// Enciphering conceals the content but does not authenticate it: a changed file may
+// load as other values without any error (see encryption_util.h), so what Load
+// gives is untrusted input like any file.
 #pragma once
 
 #include <concepts>

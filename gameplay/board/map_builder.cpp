@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "app/constants.h"
 #include "gameplay/board/camera_helper.h"
@@ -16,7 +17,34 @@ namespace Gameplay {
 using platform::GameObject;
 namespace Config = C::GameplayConfig;
 
+namespace {
+
+// A record made in code has not passed the loader's limits; the grid, the tiles and
+// the ring are all sized from it.
+void CheckBoardSize(const Data::MapData& map) {
+  auto beyond = [](std::size_t n) { return n > static_cast<std::size_t>(Data::MapData::MaxSide); };
+  bool tooBig = map.Size.x < 0 || map.Size.y < 0 || beyond(static_cast<std::size_t>(map.Size.x)) ||
+                beyond(static_cast<std::size_t>(map.Size.y));
+  if (map.BoardMatrix) {
+    tooBig = tooBig || beyond(map.BoardMatrix->size());
+    for (const auto& row : *map.BoardMatrix) tooBig = tooBig || beyond(row.size());
+  }
+  if (tooBig) {
+    throw Utils::OverflowError("board of " + std::to_string(map.Size.x) + " x " + std::to_string(map.Size.y) +
+                               " cells is outside 0.." + std::to_string(Data::MapData::MaxSide));
+  }
+}
+
+// Hundredths of a cell as the int they are truncated to; out of range is refused.
+int TruncatedHundredths(float v) {
+  if (!(std::fabs(v) < 2.0e9f)) throw Utils::OverflowError("object position beyond the board's coordinates");
+  return static_cast<int>(std::trunc(v));
+}
+
+}  // namespace
+
 void MapBuilder::Init(const Data::MapData& mapData, int rotate) {
+  CheckBoardSize(mapData);
   _mapData = mapData;
   _rotate = rotate;
   if (rotate == 90 || rotate == 270) {
@@ -85,8 +113,8 @@ void MapBuilder::loadObjects() {
     // corner of the object's cell in level pixels (y downwards).
     const float g = o.Position.x * tw * 100.0f / d;
     const float hh = (d * static_cast<float>(h - 1) - (o.Position.y - d)) * tw * 100.0f / d;
-    const int cellX = static_cast<int>(std::trunc(g)) / 100;
-    const int cellY = static_cast<int>(std::trunc(hh)) / 100;
+    const int cellX = TruncatedHundredths(g) / 100;
+    const int cellY = TruncatedHundredths(hh) / 100;
 
     glm::vec3 p{g / 100.0f - tw * static_cast<float>(w - 1) / 2.0f, Config::TileHeight / 2.0f,
                 hh / 100.0f - tw * static_cast<float>(h - 1) / 2.0f};

@@ -26,10 +26,13 @@ class MapBuilder : public platform::Component {
   Gameplay::CameraHelper* CameraHelper = nullptr;  // set with the scene
 
   // Keeps the level and the rotation (degrees; 90 and 270 swap width and height) and
-  // sizes the camera. Call before Load.
+  // sizes the camera. Call before Load. A board beyond Data::MapData::MaxSide cells
+  // a side (in its size or its matrix) raises Utils::OverflowError, as the loader
+  // does for a file.
   void Init(const Data::MapData& mapData, int rotate);
   // Floor and white tiles, then the objects, then the boundary ring. Raises what the
-  // factory raises (an object type without a template); pieces made so far stay.
+  // factory raises (an object type without a template), and OverflowError for an
+  // object whose cell is no int; pieces made so far stay.
   void Load();
   // Destroys every piece of the board, the block included.
   void Clear();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,36 @@ TEST_F(BoardTest, ObjectTypeWithoutTemplateRaisesAndKeepsWhatWasBuilt) {
   EXPECT_EQ(tiles.size(), 2u);
   EXPECT_EQ(objects.size(), 1u);
   EXPECT_EQ(rig.ObjectsParent->children().size(), 1u);
+}
+
+TEST_F(BoardTest, RecordBeyondTheBoardLimitIsRefusedBeforeAnythingIsBuilt) {
+  const int over = MapData::MaxSide + 1;
+  MapData wide;  // the absurd file's shape: millions of columns, no rows
+  wide.Size = {5000000, 0};
+  wide.BoardMatrix.emplace();
+  MapData negative = Level({{1}});
+  negative.Size = {-3, 1};
+  MapData longRow = Level({std::vector<int>(static_cast<std::size_t>(over), 1)});
+  longRow.Size = {1, 1};
+  MapData manyRows = Level(std::vector<std::vector<int>>(static_cast<std::size_t>(over), {1}));
+  manyRows.Size = {1, 1};
+  for (const MapData* level : {&wide, &negative, &longRow, &manyRows}) {
+    EXPECT_THROW(rig.Builder->Init(*level, 0), Utils::OverflowError) << level->Size.x << " x " << level->Size.y;
+  }
+  EXPECT_TRUE(rig.TileParent->children().empty());
+
+  // The largest board is built.
+  Build(Level(std::vector<std::vector<int>>(MapData::MaxSide, std::vector<int>(MapData::MaxSide, 1))));
+  EXPECT_EQ(tiles.size(), static_cast<std::size_t>(MapData::MaxSide * MapData::MaxSide));
+}
+
+TEST_F(BoardTest, ObjectWhoseCellIsNoIntRaisesOverflow) {
+  for (float x : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    MapData::MapObject far = On(ObjectType::Normal, 0, 0);
+    far.Position.x = x;
+    rig.Builder->Init(Level({{1}}, {far}), 0);
+    EXPECT_THROW(rig.Builder->Load(), Utils::OverflowError) << x;
+  }
 }
 
 TEST_F(BoardTest, ClearTakesEveryPieceByTheEndOfTheFrame) {

@@ -121,7 +121,7 @@ class GameControllerTest : public ::testing::Test {
   }
 
   static constexpr float kStep = 1.0f / 60.0f;
-  static inline const glm::vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
+  static inline const glm::vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0};
   Engine engine;
   std::shared_ptr<ResourceProvider> previous;
   Gameplay::GameplayRig rig;

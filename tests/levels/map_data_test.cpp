@@ -143,11 +143,53 @@ TEST(MapData, Failures) {
   ExpectError<Utils::OverflowError>({
       Level(k3x2, R"({"name":"board","data":[1,0,2,0,3,3000000000]})"),
       Level(k3x2, R"({"name":"board","data":[1,0,2,0,3,"-2147483649"]})"),
+      // Boards beyond MaxSide, whatever their data.
+      Level(R"("width":0,"height":1000000000)", R"({"name":"board","data":[]})"),
+      Level(R"("width":5000000,"height":0)", R"({"name":"board","data":[]})"),
+      Level(R"("width":2000000000,"height":1)", R"({"name":"board","data":[1]})"),
+      Level(R"("width":65,"height":1)", R"({"name":"board","data":[1]})"),
+      Level(R"("width":-1,"height":2)", R"({"name":"board","data":[1]})"),
+      Level(R"("width":3,"height":-2147483648)", R"({"name":"board","data":[1]})"),
+      // Objects beyond any board.
+      Level(k3x2, R"({"name":"main","objects":[{"x":1e30,"y":0,"width":1,"height":1,"properties":[]}]})"),
+      Level(k3x2, R"({"name":"main","objects":[{"x":0,"y":-1e7,"width":1,"height":1,"properties":[]}]})"),
+      Level(k3x2, R"({"name":"main","objects":[{"x":0,"y":0,"width":1,"height":3e38,"properties":[]}]})"),
   });
   ExpectError<Utils::IndexOutOfRangeError>({
       Level(k3x2, R"({"name":"board","data":[1,0,2,0,3]})"),
-      Level(R"("width":0,"height":1000000000)", R"({"name":"board","data":[]})"),
+      Level(R"("width":0,"height":64)", R"({"name":"board","data":[]})"),
   });
+}
+
+TEST(MapData, LargestBoardAndObjectsAtTheLimitsStillLoad) {
+  std::string data;
+  for (int i = 0; i < MapData::MaxSide * MapData::MaxSide; ++i) data += i ? ",1" : "1";
+  const std::string side = std::to_string(MapData::MaxSide);
+  const MapData map = MapData::FromText(
+      Level("\"width\":" + side + ",\"height\":" + side,
+            R"({"name":"board","data":[)" + data + R"(]},{"name":"main","objects":[{"x":-1e6,"y":1e6,"width":1,"height":1,"properties":[]}]})"));
+  EXPECT_EQ(map.Size, glm::ivec2(MapData::MaxSide, MapData::MaxSide));
+  EXPECT_EQ(map.MainObjects->front().Position, glm::vec2(-1e6f, 1e6f));
+}
+
+// The first fault of the text is the one named, not a member further down.
+TEST(MapData, ErrorNamesTheFirstFault) {
+  struct Case {
+    std::string text, says;
+  };
+  for (const Case& c : {Case{"", "not JSON"}, Case{"garbage", "not JSON"}, Case{R"({"width":3,"hei)", "not JSON"},
+                        Case{"1e400", "not JSON"}, Case{"[1]", "not a JSON object"},
+                        Case{R"({"height":2,"tilewidth":64,"tileheight":64,"layers":[]})", "\"width\""},
+                        Case{R"({"width":2,"tilewidth":64,"tileheight":64,"layers":[]})", "\"height\""},
+                        Case{Level(k3x2, R"({"name":"main","objects":[{"width":1,"height":1,"properties":[]}]})"),
+                             "\"x\""}}) {
+    try {
+      MapData::FromText(c.text);
+      ADD_FAILURE() << c.text << ": no error";
+    } catch (const Utils::GameError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace
