@@ -1,10 +1,17 @@
 #include "platform/core/log.h"
 
+<<<<<<< HEAD
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/core/system.h"
+=======
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+>>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 
 namespace platform {
 namespace {
@@ -32,6 +39,7 @@ Log::Sink& CurrentSink() {
   return sink;
 }
 
+<<<<<<< HEAD
 // The threshold: set by SetMinLevel, or else the host's TESSARY_LOG, read again when
 // another host is installed.
 struct Threshold {
@@ -59,6 +67,17 @@ struct Threshold {
 Threshold& CurrentMin() {
   static auto* threshold = new Threshold();  // outlives the log lines of exit
   return *threshold;
+=======
+// Lines come from the frame thread and from workers (the ads network, HTTP).
+std::mutex& WriteMutex() {
+  static std::mutex m;
+  return m;
+}
+
+LogLevel& CurrentMin() {
+  static LogLevel level = InitialLevel();
+  return level;
+>>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 }
 
 }  // namespace
@@ -66,15 +85,28 @@ Threshold& CurrentMin() {
 namespace Log {
 
 Sink SetSink(Sink sink) {
+  std::lock_guard lock(WriteMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;
 }
 
+<<<<<<< HEAD
 void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
 LogLevel MinLevel() { return CurrentMin().Get(); }
+=======
+void SetMinLevel(LogLevel level) {
+  std::lock_guard lock(WriteMutex());
+  CurrentMin() = level;
+}
+LogLevel MinLevel() {
+  std::lock_guard lock(WriteMutex());
+  return CurrentMin();
+}
+>>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 
 void Write(LogLevel level, std::string_view text) {
+  std::lock_guard lock(WriteMutex());
   if (CurrentSink()) {
     // A capturing sink sees every line, whatever the console threshold.
     CurrentSink()(level, text);
@@ -99,6 +131,7 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
 
 bool LogCapture::Contains(std::string_view text) const {
+  std::lock_guard lock(WriteMutex());
   for (const Line& line : _lines) {
     if (line.text.find(text) != std::string::npos) return true;
   }

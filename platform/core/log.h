@@ -1,56 +1,120 @@
-// The engine's log: one line per call, with a level. The host shows the lines
-// (System::WriteLogLine: standard error on desktop); tests can capture them by
-// installing a sink.
-#pragma once
+#include "platform/core/log.h"
 
-#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "platform/core/system.h"
 
 namespace platform {
+namespace {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+LogLevel LevelSetting(const System& system) {
+  const auto value = system.GetEnv("TESSARY_LOG");
+  if (value == "debug") return LogLevel::Debug;
+  if (value == "warning") return LogLevel::Warning;
+  if (value == "error") return LogLevel::Error;
+  return LogLevel::Info;
+}
+
+Log::Sink& CurrentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+
+// Lines come from the frame thread and from workers (the ads network, HTTP): the sink
+// is called under this lock.
+std::mutex& SinkMutex() {
+  static auto* mutex = new std::mutex();  // outlives the log lines of exit
+  return *mutex;
+}
+
+// The threshold: set by SetMinLevel, or else the host's TESSARY_LOG, read again when
+// another host is installed.
+struct Threshold {
+  std::mutex mutex;
+  std::optional<LogLevel> chosen;
+  const System* readFrom = nullptr;
+  LogLevel fromSetting = LogLevel::Info;
+
+  LogLevel Get() {
+    std::lock_guard lock(mutex);
+    if (chosen) return *chosen;
+    const System& system = CurrentSystem();
+    if (readFrom != &system) {
+      readFrom = &system;
+      fromSetting = LevelSetting(system);
+    }
+    return fromSetting;
+  }
+  void Set(LogLevel level) {
+    std::lock_guard lock(mutex);
+    chosen = level;
+  }
+};
+
+Threshold& CurrentMin() {
+  static auto* threshold = new Threshold();  // outlives the log lines of exit
+  return *threshold;
+}
+
+}  // namespace
 
 namespace Log {
 
-using Sink = std::function<void(LogLevel, std::string_view)>;
+Sink SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
 
-// Replaces where lines go; an empty sink restores the default (the host).
-// Returns the previous sink so a test can put it back.
-Sink SetSink(Sink sink);
-// Lines below this level are not shown (default: the host's TESSARY_LOG setting,
-// "debug", "info", "warning" or "error"; Info when unset).
-void SetMinLevel(LogLevel level);
-LogLevel MinLevel();
+void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
+LogLevel MinLevel() { return CurrentMin().Get(); }
 
-void Write(LogLevel level, std::string_view text);
-inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Write(LogLevel level, std::string_view text) {
+  {
+    std::lock_guard lock(SinkMutex());
+    if (CurrentSink()) {
+      // A capturing sink sees every line, whatever the console threshold.
+      CurrentSink()(level, text);
+      return;
+    }
+  }
+  if (level < MinLevel()) return;
+  std::string line = "[";
+  line += LevelName(level);
+  line += "] ";
+  line += text;
+  CurrentSystem().WriteLogLine(level, line);
+}
 
 }  // namespace Log
 
-// Captures log lines for the lifetime of the object (tests).
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+LogCapture::LogCapture() {
+  _previous = Log::SetSink([this](LogLevel level, std::string_view text) {
+    _lines.push_back({level, std::string(text)});
+  });
+}
 
-  struct Line {
-    LogLevel level;
-    std::string text;
-  };
-  const std::vector<Line>& Lines() const { return _lines; }
-  bool Contains(std::string_view text) const;
-  void Clear() { _lines.clear(); }
+LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
 
- private:
-  std::vector<Line> _lines;
-  Log::Sink _previous;
-};
+bool LogCapture::Contains(std::string_view text) const {
+  std::lock_guard lock(SinkMutex());
+  for (const Line& line : _lines) {
+    if (line.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
 
 }  // namespace platform

@@ -47,6 +47,7 @@ PrefsStore::PrefsStore(std::shared_ptr<PrefsBackend> backend) : _backend(std::mo
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  std::lock_guard lock(_mutex);
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
   const int* v = std::get_if<int>(&it->second);
@@ -54,6 +55,7 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+  std::lock_guard lock(_mutex);
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
   const float* v = std::get_if<float>(&it->second);
@@ -61,30 +63,56 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  std::lock_guard lock(_mutex);
   auto it = _values.find(key);
   if (it == _values.end()) return defaultValue;
   const std::string* v = std::get_if<std::string>(&it->second);
   return v ? *v : defaultValue;
 }
 
+void PrefsStore::Set(const std::string& key, PrefValue value) {
+  std::lock_guard lock(_mutex);
+  _values[key] = std::move(value);
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+  std::lock_guard lock(_mutex);
+  return _values.count(key) > 0;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  std::lock_guard lock(_mutex);
+  _values.erase(key);
+}
+
+void PrefsStore::DeleteAll() {
+  std::lock_guard lock(_mutex);
+  _values.clear();
+}
+
 bool PrefsStore::Save() {
+  std::unique_lock lock(_mutex);
   if (_batchDepth > 0) {
     _savePending = true;
     return true;
   }
-  if (_backend->Save(_values)) return true;
+  const bool saved = _backend->Save(_values);
+  lock.unlock();
+  if (saved) return true;
   Log::Error("preferences could not be saved: progress since the last save is not kept");
   return false;
 }
 
-PrefsBatch::PrefsBatch(PrefsStore& store)
-    : _store(store), _before(store._values), _exceptions(std::uncaught_exceptions()) {
+PrefsBatch::PrefsBatch(PrefsStore& store) : _store(store), _exceptions(std::uncaught_exceptions()) {
+  std::lock_guard lock(_store._mutex);
+  _before = _store._values;
   ++_store._batchDepth;
 }
 
 PrefsBatch::~PrefsBatch() {
   if (!_open) return;
   if (std::uncaught_exceptions() > _exceptions) {
+    std::lock_guard lock(_store._mutex);
     _open = false;
     --_store._batchDepth;
     _store._values = std::move(_before);
@@ -96,6 +124,7 @@ PrefsBatch::~PrefsBatch() {
 
 bool PrefsBatch::Commit() {
   if (!_open) return true;
+  std::lock_guard lock(_store._mutex);
   _open = false;
   if (--_store._batchDepth > 0 || !_store._savePending) return true;
   _store._savePending = false;
@@ -104,6 +133,10 @@ bool PrefsBatch::Commit() {
 
 namespace PlayerPrefs {
 namespace {
+std::mutex& CurrentMutex() {
+  static std::mutex m;
+  return m;
+}
 std::shared_ptr<PrefsStore>& Current() {
   static std::shared_ptr<PrefsStore> store =
       std::make_shared<PrefsStore>(std::make_shared<MemoryPrefsBackend>());
@@ -112,6 +145,7 @@ std::shared_ptr<PrefsStore>& Current() {
 }  // namespace
 
 std::shared_ptr<PrefsStore> Use(std::shared_ptr<PrefsStore> store) {
+  std::lock_guard lock(CurrentMutex());
   auto previous = Current();
   Current() = std::move(store);
   return previous;
@@ -123,7 +157,12 @@ std::shared_ptr<PrefsStore> UseMemory() {
   return store;
 }
 
-PrefsStore& Store() { return *Current(); }
+PrefsStore& Store() { return *Shared(); }
+
+std::shared_ptr<PrefsStore> Shared() {
+  std::lock_guard lock(CurrentMutex());
+  return Current();
+}
 
 std::filesystem::path DefaultFile() { return std::filesystem::path(Application::DataFolder()) / "prefs.json"; }
 

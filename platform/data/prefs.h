@@ -1,11 +1,13 @@
 // The preference store: integers, reals and texts under text keys, each read with a
 // default. Changes stay in memory until Save(). Reading a key stored with another type
-// gives the default, as if it were absent.
+// gives the default, as if it were absent. A store may be used from several threads
+// (analytics handlers read it on the ads network's thread); each call is atomic.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 
@@ -58,21 +60,27 @@ class PrefsStore {
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-  void SetInt(const std::string& key, int value) { _values[key] = value; }
-  void SetFloat(const std::string& key, float value) { _values[key] = value; }
-  void SetString(const std::string& key, const std::string& value) { _values[key] = value; }
-  bool HasKey(const std::string& key) const { return _values.count(key) > 0; }
-  void DeleteKey(const std::string& key) { _values.erase(key); }
-  void DeleteAll() { _values.clear(); }
+  void SetInt(const std::string& key, int value) { Set(key, value); }
+  void SetFloat(const std::string& key, float value) { Set(key, value); }
+  void SetString(const std::string& key, const std::string& value) { Set(key, value); }
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
   // Writes every value to the backend; false (logged) when it could not. Inside a
   // batch it only marks the store, and the batch saves once at its end.
   bool Save();
 
+  // For inspection while no other thread uses the store (tests).
   const PrefMap& values() const { return _values; }
   PrefsBackend& backend() { return *_backend; }
 
  private:
   friend class PrefsBatch;
+  void Set(const std::string& key, PrefValue value);
+
+  // Each call is atomic: analytics handlers read the store on the ads network's thread
+  // while the frame thread writes it. Guards everything below.
+  mutable std::recursive_mutex _mutex;
   std::shared_ptr<PrefsBackend> _backend;
   PrefMap _values;
   int _batchDepth = 0;       // open batches
@@ -106,21 +114,23 @@ namespace PlayerPrefs {
 std::shared_ptr<PrefsStore> Use(std::shared_ptr<PrefsStore> store);
 std::shared_ptr<PrefsStore> UseMemory();  // a fresh, empty in-memory store
 PrefsStore& Store();
+// The current store, kept alive for the caller even if another is installed meanwhile.
+std::shared_ptr<PrefsStore> Shared();
 // The desktop file: <data folder>/prefs.json.
 std::filesystem::path DefaultFile();
 
-inline int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
-inline float GetFloat(const std::string& key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+inline int GetInt(const std::string& key, int defaultValue = 0) { return Shared()->GetInt(key, defaultValue); }
+inline float GetFloat(const std::string& key, float defaultValue = 0.0f) { return Shared()->GetFloat(key, defaultValue); }
 inline std::string GetString(const std::string& key, const std::string& defaultValue = "") {
-  return Store().GetString(key, defaultValue);
+  return Shared()->GetString(key, defaultValue);
 }
-inline void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-inline void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-inline void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-inline bool HasKey(const std::string& key) { return Store().HasKey(key); }
-inline void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-inline void DeleteAll() { Store().DeleteAll(); }
-inline bool Save() { return Store().Save(); }
+inline void SetInt(const std::string& key, int value) { Shared()->SetInt(key, value); }
+inline void SetFloat(const std::string& key, float value) { Shared()->SetFloat(key, value); }
+inline void SetString(const std::string& key, const std::string& value) { Shared()->SetString(key, value); }
+inline bool HasKey(const std::string& key) { return Shared()->HasKey(key); }
+inline void DeleteKey(const std::string& key) { Shared()->DeleteKey(key); }
+inline void DeleteAll() { Shared()->DeleteAll(); }
+inline bool Save() { return Shared()->Save(); }
 
 }  // namespace PlayerPrefs
 }  // namespace platform
