@@ -128,8 +128,8 @@ void EndOverlay(std::uint64_t generation, bool playedOut) {
     owner = n.showing->owner;
     reward = playedOut && n.showing->rewardOnEnd;
     n.showing.reset();
-    if (owner->destroyed) return;
   }
+  // Also for an ad destroyed while it showed: the user still saw it and closed it.
   if (reward) owner->rewardedEvent.Invoke(Reward{});
   owner->closedEvent.Invoke();
 }

@@ -123,7 +123,7 @@ class BannerView {
   void LoadAd(const AdRequest& request);
   void Show();  // a view is shown from its creation until hidden
   void Hide();
-  void Destroy();  // no event is raised for it afterwards
+  void Destroy();  // its loads complete silently from now on
   std::string MediationAdapterClassName() const;  // empty until a load filled
   std::uint64_t Id() const;
 
@@ -147,6 +147,8 @@ class InterstitialAd {
   void LoadAd(const AdRequest& request);
   bool IsLoaded() const;
   void Show();
+  // Its loads complete silently from now on; if it is showing, it plays on and still
+  // raises its closed event.
   void Destroy();
   std::string MediationAdapterClassName() const;
 
