@@ -140,11 +140,20 @@ inline constexpr char LevelFinish[] = "finish_level_sfx";
 #define TESSARY_ADMOB_APP_ID "ca-app-pub-3940256099942544~3347511713"
 #endif
 
+// The test-device identifier sent with every ad request: 32 hexadecimal digits, a value
+// of the build (-DTESSARY_ADMOB_TEST_DEVICE_ID="\"...\""); the services settings may
+// replace it at run time.
+#ifndef TESSARY_ADMOB_TEST_DEVICE_ID
+#define TESSARY_ADMOB_TEST_DEVICE_ID "5E1A2B9C7D004F3E8A6B1C2D3E4F5A6B"
+#endif
+
 namespace Framework::C {
 
 inline constexpr char androidAdConfigurationPath[] = "Ads/androidAdConfigurationData";
 inline constexpr char AdConfigurationKey[] = "AdConfigurationKey";
 inline constexpr char AdmobAppId[] = TESSARY_ADMOB_APP_ID;
+inline constexpr char AdmobTestDeviceId[] = TESSARY_ADMOB_TEST_DEVICE_ID;
+inline constexpr char AdmobSimulatorDevice[] = "SIMULATOR";
 
 // Remote configuration keys.
 inline constexpr char Firebase_BannerIDKey[] = "admob_banner_id_android";

@@ -9,6 +9,13 @@ class AudioPlayer;
 namespace Data {
 class DataService;
 }
+namespace Framework::Interface {
+class IService;
+class IRemoteConfigService;
+namespace Ads {
+class IAdsService;
+}
+}  // namespace Framework::Interface
 
 class G {
  public:
@@ -17,14 +24,23 @@ class G {
   // Raise std::logic_error while the slot is empty.
   static Data::DataService& DataService();
   static ::AudioPlayer& AudioPlayer();
+  static Framework::Interface::Ads::IAdsService& AdsService();
+  static Framework::Interface::IRemoteConfigService& RemoteConfigService();
 
   static bool HasDataService();
   static bool HasAudioPlayer();
+  static bool HasAdsService();
+  static bool HasRemoteConfigService();
 
   // Start-up fills the slots (tests too). The audio player is a component on a
   // surviving scene object; the registry only refers to it.
   static void SetDataService(std::shared_ptr<Data::DataService> service);
   static void SetAudioPlayer(::AudioPlayer* player);
+  static void SetAdsService(std::shared_ptr<Framework::Interface::Ads::IAdsService> service);
+  static void SetRemoteConfigService(std::shared_ptr<Framework::Interface::IRemoteConfigService> service);
+  // The crash-reporting service only needs to live as long as the registry; nobody
+  // reads it back.
+  static void SetCrashReportingService(std::shared_ptr<Framework::Interface::IService> service);
   // Empties every slot.
   static void Reset();
 };
