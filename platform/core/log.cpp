@@ -1,17 +1,10 @@
 #include "platform/core/log.h"
 
-<<<<<<< HEAD
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/core/system.h"
-=======
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
->>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 
 namespace platform {
 namespace {
@@ -39,7 +32,13 @@ Log::Sink& CurrentSink() {
   return sink;
 }
 
-<<<<<<< HEAD
+// Lines come from the frame thread and from workers (the ads network, HTTP): the sink
+// is called under this lock.
+std::mutex& SinkMutex() {
+  static auto* mutex = new std::mutex();  // outlives the log lines of exit
+  return *mutex;
+}
+
 // The threshold: set by SetMinLevel, or else the host's TESSARY_LOG, read again when
 // another host is installed.
 struct Threshold {
@@ -67,17 +66,6 @@ struct Threshold {
 Threshold& CurrentMin() {
   static auto* threshold = new Threshold();  // outlives the log lines of exit
   return *threshold;
-=======
-// Lines come from the frame thread and from workers (the ads network, HTTP).
-std::mutex& WriteMutex() {
-  static std::mutex m;
-  return m;
-}
-
-LogLevel& CurrentMin() {
-  static LogLevel level = InitialLevel();
-  return level;
->>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 }
 
 }  // namespace
@@ -85,32 +73,23 @@ LogLevel& CurrentMin() {
 namespace Log {
 
 Sink SetSink(Sink sink) {
-  std::lock_guard lock(WriteMutex());
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;
 }
 
-<<<<<<< HEAD
 void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
 LogLevel MinLevel() { return CurrentMin().Get(); }
-=======
-void SetMinLevel(LogLevel level) {
-  std::lock_guard lock(WriteMutex());
-  CurrentMin() = level;
-}
-LogLevel MinLevel() {
-  std::lock_guard lock(WriteMutex());
-  return CurrentMin();
-}
->>>>>>> f350a54 (Ads network stand-in on a worker thread, thread-safe events, services settings, ThreadSanitizer preset; log and preference store safe across threads)
 
 void Write(LogLevel level, std::string_view text) {
-  std::lock_guard lock(WriteMutex());
-  if (CurrentSink()) {
-    // A capturing sink sees every line, whatever the console threshold.
-    CurrentSink()(level, text);
-    return;
+  {
+    std::lock_guard lock(SinkMutex());
+    if (CurrentSink()) {
+      // A capturing sink sees every line, whatever the console threshold.
+      CurrentSink()(level, text);
+      return;
+    }
   }
   if (level < MinLevel()) return;
   std::string line = "[";
@@ -131,7 +110,7 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
 
 bool LogCapture::Contains(std::string_view text) const {
-  std::lock_guard lock(WriteMutex());
+  std::lock_guard lock(SinkMutex());
   for (const Line& line : _lines) {
     if (line.text.find(text) != std::string::npos) return true;
   }

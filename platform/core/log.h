@@ -1,120 +1,58 @@
-#include "platform/core/log.h"
+// The engine's log: one line per call, with a level. The host shows the lines
+// (System::WriteLogLine: standard error on desktop); tests can capture them by
+// installing a sink. Any thread may write; a sink sees one line at a time.
+#pragma once
 
-#include <mutex>
-#include <optional>
+#include <functional>
 #include <string>
-
-#include "platform/core/system.h"
+#include <string_view>
+#include <vector>
 
 namespace platform {
-namespace {
 
-const char* LevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-  }
-  return "?";
-}
-
-LogLevel LevelSetting(const System& system) {
-  const auto value = system.GetEnv("TESSARY_LOG");
-  if (value == "debug") return LogLevel::Debug;
-  if (value == "warning") return LogLevel::Warning;
-  if (value == "error") return LogLevel::Error;
-  return LogLevel::Info;
-}
-
-Log::Sink& CurrentSink() {
-  static Log::Sink sink;
-  return sink;
-}
-
-// Lines come from the frame thread and from workers (the ads network, HTTP): the sink
-// is called under this lock.
-std::mutex& SinkMutex() {
-  static auto* mutex = new std::mutex();  // outlives the log lines of exit
-  return *mutex;
-}
-
-// The threshold: set by SetMinLevel, or else the host's TESSARY_LOG, read again when
-// another host is installed.
-struct Threshold {
-  std::mutex mutex;
-  std::optional<LogLevel> chosen;
-  const System* readFrom = nullptr;
-  LogLevel fromSetting = LogLevel::Info;
-
-  LogLevel Get() {
-    std::lock_guard lock(mutex);
-    if (chosen) return *chosen;
-    const System& system = CurrentSystem();
-    if (readFrom != &system) {
-      readFrom = &system;
-      fromSetting = LevelSetting(system);
-    }
-    return fromSetting;
-  }
-  void Set(LogLevel level) {
-    std::lock_guard lock(mutex);
-    chosen = level;
-  }
-};
-
-Threshold& CurrentMin() {
-  static auto* threshold = new Threshold();  // outlives the log lines of exit
-  return *threshold;
-}
-
-}  // namespace
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 namespace Log {
 
-Sink SetSink(Sink sink) {
-  std::lock_guard lock(SinkMutex());
-  Sink previous = std::move(CurrentSink());
-  CurrentSink() = std::move(sink);
-  return previous;
-}
+using Sink = std::function<void(LogLevel, std::string_view)>;
 
-void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
-LogLevel MinLevel() { return CurrentMin().Get(); }
+// Replaces where lines go; an empty sink restores the default (the host).
+// Returns the previous sink so a test can put it back.
+Sink SetSink(Sink sink);
+// Lines below this level are not shown (default: the host's TESSARY_LOG setting,
+// "debug", "info", "warning" or "error"; Info when unset).
+void SetMinLevel(LogLevel level);
+LogLevel MinLevel();
 
-void Write(LogLevel level, std::string_view text) {
-  {
-    std::lock_guard lock(SinkMutex());
-    if (CurrentSink()) {
-      // A capturing sink sees every line, whatever the console threshold.
-      CurrentSink()(level, text);
-      return;
-    }
-  }
-  if (level < MinLevel()) return;
-  std::string line = "[";
-  line += LevelName(level);
-  line += "] ";
-  line += text;
-  CurrentSystem().WriteLogLine(level, line);
-}
+void Write(LogLevel level, std::string_view text);
+inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
+inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 }  // namespace Log
 
-LogCapture::LogCapture() {
-  _previous = Log::SetSink([this](LogLevel level, std::string_view text) {
-    _lines.push_back({level, std::string(text)});
-  });
-}
+// Captures log lines for the lifetime of the object (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  // Lines() is for reading once the threads that log have settled; Contains() is safe
+  // while they still write.
+  const std::vector<Line>& Lines() const { return _lines; }
+  bool Contains(std::string_view text) const;
+  void Clear() { _lines.clear(); }
 
-bool LogCapture::Contains(std::string_view text) const {
-  std::lock_guard lock(SinkMutex());
-  for (const Line& line : _lines) {
-    if (line.text.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+ private:
+  std::vector<Line> _lines;
+  Log::Sink _previous;
+};
 
 }  // namespace platform

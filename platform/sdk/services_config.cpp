@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/system.h"
 #include "platform/data/atomic_file.h"
 
 namespace platform::sdk {
@@ -123,10 +124,7 @@ bool ServicesConfig::ApplyJson(std::string_view json) {
 }
 
 ServicesConfig ServicesConfig::FromEnvironment(const Lookup& lookup) {
-  const Lookup get = lookup ? lookup : [](const std::string& name) -> std::optional<std::string> {
-    const char* v = std::getenv(name.c_str());
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
+  const Lookup get = lookup ? lookup : [](const std::string& name) { return CurrentSystem().GetEnv(name); };
   ServicesConfig config;
   if (auto file = get("TESSARY_SERVICES_FILE"); file && !file->empty()) {
     auto text = ReadWholeFile(*file);

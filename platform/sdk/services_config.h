@@ -43,7 +43,7 @@ struct ServicesConfig {
   bool Apply(std::string_view key, std::string_view text);
 
   // Defaults, then the file named by TESSARY_SERVICES_FILE, then the environment.
-  // `lookup` reads one environment variable (default: the process environment).
+  // `lookup` reads one environment variable (default: the host's, platform/core/system.h).
   using Lookup = std::function<std::optional<std::string>(const std::string&)>;
   static ServicesConfig FromEnvironment(const Lookup& lookup = {});
   // Applies a JSON object of file keys (values as strings, numbers or booleans); false
