@@ -50,7 +50,7 @@ std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton() {
   return data;
 }
 
-std::shared_ptr<const platform::SkeletonData> FireworkSkeleton() {
+std::shared_ptr<const platform::SkeletonData> BannerBurstSkeleton() {
   static const auto data = [] {
     auto d = std::make_shared<platform::SkeletonData>();
     d->name = "firework";
@@ -63,7 +63,7 @@ std::shared_ptr<const platform::SkeletonData> FireworkSkeleton() {
   return data;
 }
 
-std::shared_ptr<const platform::SkeletonData> LevelCompletedSkeleton() {
+std::shared_ptr<const platform::SkeletonData> BannerFlourishSkeleton() {
   static const auto data = [] {
     auto d = std::make_shared<platform::SkeletonData>();
     d->name = "level_completed";
@@ -108,11 +108,11 @@ void MakeBanner(GameObject* root) {
       {0.62f, 0.90f}, {0.30f, 0.58f}, {0.70f, 0.60f}, {0.50f, 0.70f}, {0.10f, 0.86f}, {0.90f, 0.76f}};
   for (int i = 0; i < EffectLevelCompleted::FireworkCount; ++i) {
     parts.listFirework[static_cast<std::size_t>(i)] = AddBurst("Firework" + std::to_string(i + 1), banner, kBursts[i],
-                                                               180.0f, "fx/firework", FireworkSkeleton());
+                                                               180.0f, "burst", BannerBurstSkeleton());
   }
   // The closing flourish is drawn by its skeleton alone.
   platform::RectTransform* flourish = Hud::Place("LevelCompleted", banner, {0.5f, 0.7f}, {420.0f, 420.0f});
-  parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(LevelCompletedSkeleton());
+  parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(BannerFlourishSkeleton());
   parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, {0.5f, 0.74f}, {480.0f, 90.0f}), "LEVEL", 64,
                                  Hud::kWhite);
   parts.textLevelCompleted =

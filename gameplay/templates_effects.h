@@ -21,8 +21,8 @@ inline constexpr int BannerSortingOrder = 5;
 std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton();
 
 // The banner's bursts and its closing flourish.
-std::shared_ptr<const platform::SkeletonData> FireworkSkeleton();
-std::shared_ptr<const platform::SkeletonData> LevelCompletedSkeleton();
+std::shared_ptr<const platform::SkeletonData> BannerBurstSkeleton();
+std::shared_ptr<const platform::SkeletonData> BannerFlourishSkeleton();
 
 // Registers every effect template that is not registered yet; safe to call again.
 void RegisterEffectTemplates();

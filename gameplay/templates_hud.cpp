@@ -31,7 +31,7 @@ GameObject* MakeTrail(GameObject* parent) {
 // An inactive, transparent panel root filling the canvas.
 platform::CanvasGroup* PanelRoot(GameObject* holder) {
   platform::RectTransform* panel = Fill("Panel", holder);
-  AddImage(*panel, "ui/panel_dim", true, kDim);
+  AddImage(*panel, "", true, kDim);  // a plain dimmed rectangle
   auto* group = panel->gameObject().AddComponent<platform::CanvasGroup>();
   group->SetAlpha(0.0f);
   panel->gameObject().SetActive(false);
@@ -77,7 +77,7 @@ GameComplete* MakeGameComplete(GameObject* canvas) {
   GameObject* panel = &group->gameObject();
   UI::XText* complete = AddText(*Place("TextComplete", panel, {0.5f, 0.62f}, {500.0f, 80.0f}),
                                 GameComplete::CompletedText(1), 44, kWhite);
-  UI::XButton* next = AddButton(*Place("NextButton", panel, {0.5f, 0.45f}, {220.0f, 96.0f}), "ui/button_next", "NEXT");
+  UI::XButton* next = AddButton(*Place("NextButton", panel, {0.5f, 0.45f}, {220.0f, 96.0f}), "button_pill", "NEXT");
   UI::XText* tap = AddText(*Place("TextTap", panel, {0.5f, 0.33f}, {480.0f, 50.0f}), "TAP TO CONTINUE", 28, kWhite, false);
   EndPanel::Parts parts{group, next, tap};
   return root->gameObject().AddComponent<GameComplete>(parts, complete);
@@ -88,7 +88,7 @@ GameOver* MakeGameOver(GameObject* canvas) {
   platform::CanvasGroup* group = PanelRoot(&root->gameObject());
   GameObject* panel = &group->gameObject();
   UI::XButton* replay =
-      AddButton(*Place("ReplayButton", panel, {0.5f, 0.5f}, {220.0f, 96.0f}), "ui/button_replay", "REPLAY");
+      AddButton(*Place("ReplayButton", panel, {0.5f, 0.5f}, {220.0f, 96.0f}), "button_pill", "REPLAY");
   UI::XText* tap = AddText(*Place("TextTap", panel, {0.5f, 0.38f}, {480.0f, 50.0f}), "TAP TO REPLAY", 28, kWhite, false);
   EndPanel::Parts parts{group, replay, tap};
   return root->gameObject().AddComponent<GameOver>(parts);

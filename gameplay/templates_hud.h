@@ -14,8 +14,8 @@ class GameOver;
 
 namespace HudTemplates {
 inline constexpr char TutorialTrail[] = "TutorialTrail";  // the trail behind the hand
-inline constexpr char HandSprite[] = "ui/hand";
-inline constexpr char TrailSprite[] = "ui/hand_trail";
+inline constexpr char HandSprite[] = "hand";
+inline constexpr char TrailSprite[] = "glow";
 inline constexpr char SwipeHint[] = "Swipe to roll the block";
 }  // namespace HudTemplates
 
