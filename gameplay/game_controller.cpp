@@ -169,6 +169,10 @@ bool GameController::isComplete() const {
 
 void GameController::CompleteLevel(bool playSound) {
   (void)playSound;
+  // A skipped board stays Running until the screen restarts it: solving it meanwhile
+  // must not complete (and advance) a second time.
+  if (_completedBoard == _board) return;
+  _completedBoard = _board;
   SendProgression(platform::GAProgressionStatus::Complete);
   OnGameComplete.Invoke();
   LevelSelection::AdvanceLevel();

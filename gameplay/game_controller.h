@@ -52,8 +52,11 @@ class GameController : public platform::Component {
   void Init();
   // Clears the board and starts the stored level again (restart, replay, next level).
   void Restart();
-  // Ends the current level as completed. `playSound` has no effect.
+  // Ends the current level as completed. `playSound` has no effect. A board completes
+  // once: later calls before the next Init do nothing.
   void CompleteLevel(bool playSound);
+  // The current board has been completed (solved or skipped).
+  bool IsBoardCompleted() const { return _completedBoard == _board && _board != 0; }
 
   GameState State() const { return _gameState; }
   void SetState(GameState state) { _gameState = state; }
@@ -88,6 +91,7 @@ class GameController : public platform::Component {
   int _mapHeight = 0;
   std::vector<Tile*> _tileToChangeColor;
   std::uint64_t _board = 0;  // counts Init calls
+  std::uint64_t _completedBoard = 0;  // the board CompleteLevel last ended
   bool _isSetup = false;
 };
 

@@ -216,6 +216,27 @@ TEST_F(GameControllerTest, RestartDuringARollNeverActsOnTheNewBoard) {
   }
 }
 
+TEST_F(GameControllerTest, ABoardCompletesOnceEvenWhenSolvedAfterASkip) {
+  StartLevel("level_easy_1");
+  controller->CompleteLevel(false);  // the skip: the board stays Running
+  EXPECT_EQ(controller->State(), GameController::GameState::Running);
+  EXPECT_TRUE(controller->IsBoardCompleted());
+  Swipe(kUp);  // solves it
+  engine.Run(30, kStep);
+  controller->CompleteLevel(false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
+
+  // The next board completes again.
+  controller->Restart();
+  engine.Tick(kStep);
+  EXPECT_FALSE(controller->IsBoardCompleted());
+  controller->CompleteLevel(false);
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 3);
+}
+
 TEST_F(GameControllerTest, MissingLevelRaisesAndLeavesTheStateWaiting) {
   Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_9");
   EXPECT_ANY_THROW(controller->Init());
