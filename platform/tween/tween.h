@@ -4,8 +4,8 @@
 //
 //   Tweens::MoveY(box->transform(), 0.685f, 1.0f).SetEase("OutBack").OnComplete([] { ... });
 //
-// Timing. Tweens advance in the engine's FrameStep::Tween systems (step 6 of the
-// frame), by the frame's game time, or by its real time after SetUpdate(true). A tween
+// Timing. Tweens advance in the engine's tween module (FrameStep::Tween, step 6 of
+// the frame), by the frame's game time, or by its real time after SetUpdate(true). A tween
 // made before that step advances in the same frame; one made inside a tween callback
 // or later in the frame first advances in the next frame. Start values are read when
 // the tween first starts (after its delay), not when it is made.
