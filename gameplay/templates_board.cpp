@@ -28,9 +28,9 @@ namespace Config = C::GameplayConfig;
 
 namespace {
 
-constexpr glm::vec4 kFloorColor{0.93f, 0.93f, 0.93f, 1.0f};
+constexpr glm::vec4 kFloorColor{0.95f, 0.94f, 0.97f, 1.0f};     // soft cool white
 constexpr glm::vec4 kWhiteTileColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kBoundaryColor{0.78f, 0.80f, 0.84f, 1.0f};
+constexpr glm::vec4 kBoundaryColor{0.78f, 0.76f, 0.89f, 1.0f};  // pale lavender
 constexpr float kLayerLift = 0.001f;  // keeps a flat sprite clear of the face under it
 
 GameObject* NewObject(const char* name, GameObject* parent) {

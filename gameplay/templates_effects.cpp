@@ -57,7 +57,7 @@ std::shared_ptr<const platform::SkeletonData> BannerBurstSkeleton() {
     d->animations = {{EffectLevelCompleted::FireworkAnimation, 1.0f}};
     // A burst that opens fast and fades as it spreads.
     d->looks[EffectLevelCompleted::FireworkAnimation] = {
-        .scaleFrom = 0.2f, .scaleTo = 1.0f, .growPortion = 0.35f, .alphaTo = 0.0f, .fadeFrom = 0.4f};
+        .scaleFrom = 0.3f, .scaleTo = 0.85f, .growPortion = 0.35f, .alphaFrom = 0.9f, .alphaTo = 0.0f, .fadeFrom = 0.3f};
     return d;
   }();
   return data;

@@ -35,7 +35,39 @@ void SwipeManager::updateFrom(const platform::Touch& touch) {
   a.longestDistance = std::max(a.longestDistance, a.distance);
 }
 
+namespace {
+
+// The keys a player on a computer expects to roll with, as the swipe they stand for.
+struct KeySwipe {
+  platform::Key key;
+  glm::vec2 direction;
+};
+constexpr KeySwipe kKeySwipes[] = {
+    {platform::Key::Up, {0, 1}},    {platform::Key::W, {0, 1}},    {platform::Key::Down, {0, -1}},
+    {platform::Key::S, {0, -1}},    {platform::Key::Left, {-1, 0}}, {platform::Key::A, {-1, 0}},
+    {platform::Key::Right, {1, 0}}, {platform::Key::D, {1, 0}},
+};
+
+// A key press as a finished swipe of twice the shortest length, taking no time.
+SwipeAction KeyAction(glm::vec2 direction) {
+  SwipeAction a;
+  a.startTime = a.endTime = Now();
+  a.rawDirection = direction * (2.0f * SwipeManager::minSwipeLength);
+  a.direction = ClassifySwipe(a.rawDirection);
+  a.distance = a.longestDistance = glm::length(a.rawDirection);
+  return a;
+}
+
+}  // namespace
+
 void SwipeManager::TakeTime(float /*time*/) {
+  // Arrow keys and W A S D: one swipe for the first one pressed in this frame.
+  for (const KeySwipe& k : kKeySwipes) {
+    if (platform::Input::GetKeyDown(k.key)) {
+      if (OnSwipe.HasSubscribers()) OnSwipe.Invoke(KeyAction(k.direction));
+      return;
+    }
+  }
   const std::vector<platform::Touch> touches = InputHelper::GetTouches();
   if (touches.empty()) return;
   const platform::Touch& touch = touches.front();

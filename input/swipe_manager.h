@@ -2,7 +2,8 @@
 // gesture of at least minSwipeLength pixels, one per leg while a finger keeps moving,
 // and a long press for a touch held nearly still. The game controller polls it once a
 // frame with TakeTime while play is running; nothing is seen between polls. A pointer
-// taken by another consumer is not seen for the rest of its gesture.
+// taken by another consumer is not seen for the rest of its gesture. An arrow key or
+// W A S D pressed in the frame is a swipe that way (and the touch waits a frame).
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth xdotool
 )
 
 missing=()

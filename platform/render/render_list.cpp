@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,31 +65,66 @@ void CollectCameras(std::vector<Camera*>& out) {
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 }
 
-// A skeleton poses the sprite on its object: the skin's tint, the look of the
-// animation on track 0 (skeleton.h).
-void PoseFromSkeleton(const SkeletonAnimation& skeleton, DrawItem& item) {
-  item.skin = RenderIds::Of(skeleton.skinName());
+// What a skeleton does to the picture on its object (skeleton.h): the skin's tint, and
+// the size, opacity and turn of the animation on track 0.
+struct Pose {
+  glm::vec4 tint{1.0f};
+  float scale = 1.0f;
+  float turn = 0.0f;  // degrees
+};
+
+Pose PoseOf(const SkeletonAnimation& skeleton, RenderIds::Id& skin, RenderIds::Id& animation, float& time,
+            float& length) {
+  Pose pose;
+  skin = RenderIds::Of(skeleton.skinName());
   const SkeletonData* data = skeleton.skeletonData().get();
   if (data) {
     auto tint = data->skinTints.find(skeleton.skinName());
-    if (tint != data->skinTints.end()) item.color *= tint->second;
+    if (tint != data->skinTints.end()) pose.tint = tint->second;
   }
   const TrackEntry* entry = skeleton.state().GetCurrent(0);
-  if (!entry) return;
-  item.animation = RenderIds::Of(entry->animation);
-  item.animationTime = entry->trackTime;
-  item.animationLength = entry->duration;
-  if (!data) return;
+  if (!entry) return pose;
+  animation = RenderIds::Of(entry->animation);
+  time = entry->trackTime;
+  length = entry->duration;
+  if (!data) return pose;
   auto look = data->looks.find(entry->animation);
-  if (look == data->looks.end()) return;
-  const glm::vec2 pose = look->second.At(entry->trackTime, entry->duration);
-  glm::mat4 m = glm::scale(item.world, glm::vec3(pose.x, pose.x, 1.0f));
-  if (look->second.turn != 0.0f) m = glm::rotate(m, glm::radians(look->second.turn), glm::vec3(0, 0, 1));
-  item.world = m;
-  item.color.a *= pose.y;
+  if (look == data->looks.end()) return pose;
+  const glm::vec2 at = look->second.At(entry->trackTime, entry->duration);
+  pose.scale = at.x;
+  pose.tint.a *= at.y;
+  pose.turn = look->second.turn;
+  return pose;
 }
 
-void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics) {
+void PoseFromSkeleton(const SkeletonAnimation& skeleton, DrawItem& item) {
+  const Pose pose = PoseOf(skeleton, item.skin, item.animation, item.animationTime, item.animationLength);
+  glm::mat4 m = glm::scale(item.world, glm::vec3(pose.scale, pose.scale, 1.0f));
+  if (pose.turn != 0.0f) m = glm::rotate(m, glm::radians(pose.turn), glm::vec3(0, 0, 1));
+  item.world = m;
+  item.color *= pose.tint;
+}
+
+// The same for a UI picture: it grows and turns about its rectangle's centre.
+void PoseUiFromSkeleton(const SkeletonAnimation& skeleton, UiItem& item) {
+  RenderIds::Id skin = RenderIds::None, animation = RenderIds::None;
+  float time = 0.0f, length = 0.0f;
+  const Pose pose = PoseOf(skeleton, skin, animation, time, length);
+  item.color *= pose.tint;
+  glm::vec2 centre(0.0f);
+  for (const glm::vec2& c : item.corners) centre += c * 0.25f;
+  const float a = glm::radians(pose.turn), cs = std::cos(a), sn = std::sin(a);
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (glm::vec2& c : item.corners) {
+    const glm::vec2 d = (c - centre) * pose.scale;
+    c = centre + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  item.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics, const RenderRegistry& registry) {
   graphics = UiSystem::GraphicsInDrawOrder();
   for (const Graphic* g : graphics) {
     const RectTransform* rt = g->rectTransform();
@@ -112,6 +148,7 @@ void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics) {
       u.kind = UiKind::Image;
       u.sprite = RenderIds::Of(image->activeSprite());
       u.preserveAspect = image->preserveAspect();
+      if (const SkeletonAnimation* skeleton = registry.SkeletonOn(u.objectId)) PoseUiFromSkeleton(*skeleton, u);
     } else if (const auto* text = dynamic_cast<const Text*>(g)) {
       u.kind = UiKind::Text;
       u.textOffset = static_cast<std::uint32_t>(out.text.size());
@@ -214,7 +251,7 @@ void Extract(RenderList& out) {
   std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
   });
-  ExtractUi(out, s.graphics);
+  ExtractUi(out, s.graphics, registry);
 }
 
 }  // namespace Render

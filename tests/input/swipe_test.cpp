@@ -176,6 +176,30 @@ TEST_F(SwipeTest, AMouseDragSwipesLikeAFinger) {
 
 // A consumer that takes pointers in the input step, right after the snapshot is built,
 // as the UI does for a press on a button.
+TEST_F(SwipeTest, ArrowsAndWasdSwipeOnTheFrameTheyArePressed) {
+  const std::pair<platform::Key, SwipeDirection> table[] = {
+      {platform::Key::Up, SwipeDirection::Up},       {platform::Key::W, SwipeDirection::Up},
+      {platform::Key::Down, SwipeDirection::Down},   {platform::Key::S, SwipeDirection::Down},
+      {platform::Key::Left, SwipeDirection::Left},   {platform::Key::A, SwipeDirection::Left},
+      {platform::Key::Right, SwipeDirection::Right}, {platform::Key::D, SwipeDirection::Right},
+  };
+  for (const auto& [key, direction] : table) {
+    swipeList.clear();
+    feed.KeyDown(key);
+    feed.KeyUp(key, 5);
+    Frames(1, 1.0f / 60);
+    ASSERT_EQ(swipeList.size(), 1u);
+    EXPECT_EQ(swipeList[0].action.direction, direction);
+    EXPECT_EQ(swipeList[0].frame, engine.clock().frameCount);
+    Frames(6, 1.0f / 60);  // held, then let go: nothing more
+    EXPECT_EQ(swipeList.size(), 1u);
+  }
+  // Escape is not a direction.
+  feed.KeyDown(platform::Key::Escape);
+  Frames(1, 1.0f / 60);
+  EXPECT_EQ(swipeList.size(), 1u);
+}
+
 class TakenPointerTest : public SwipeTest {
  protected:
   // Takes the pointer once, in `frame`; the take holds for the rest of that gesture.

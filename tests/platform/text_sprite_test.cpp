@@ -116,6 +116,29 @@ TEST(SpriteAtlasTest, SheetRectanglesBecomeTextureFractions) {
   EXPECT_FALSE(atlas.AddSheet(R"({"sprites": {}})", 2));  // no size
 }
 
+TEST(SpriteAtlasTest, NineSlicesKeepBordersAndShrinkThemWhenTooSmall) {
+  SpriteFrame frame;
+  frame.page = 0;
+  frame.size = {100, 50};
+  frame.border = 20;
+  struct Case {
+    glm::vec2 size;
+    float x1, y1;  // the first cut inwards
+  } cases[] = {
+      {{400, 200}, 0.05f, 0.1f},  // 20 px of 400 and of 200
+      {{30, 200}, 0.5f, 0.075f},  // too narrow: corners shrink to 15 px both ways
+  };
+  for (const Case& c : cases) {
+    const NineSlice n = SliceFrame(frame, c.size);
+    EXPECT_FLOAT_EQ(n.x[1], c.x1);
+    EXPECT_FLOAT_EQ(n.y[1], c.y1);
+    EXPECT_FLOAT_EQ(n.x[2], 1 - c.x1);
+    EXPECT_FLOAT_EQ(n.u[1], 0.2f);  // texture cuts stay at the sprite's own border
+    EXPECT_FLOAT_EQ(n.v[0], 1.0f);  // the bottom edge samples the frame's last row
+    EXPECT_FLOAT_EQ(n.v[1], 0.6f);
+  }
+}
+
 TEST(SpriteAtlasTest, FittingKeepsTheSpritesShapeCentred) {
   EXPECT_EQ(FitPreservingAspect({0, 0, 100, 100}, {50, 25}), glm::vec4(0, 25, 100, 50));
   EXPECT_EQ(FitPreservingAspect({10, 0, 100, 200}, {100, 100}), glm::vec4(10, 50, 100, 100));

@@ -23,8 +23,9 @@ const vec4 kWhite{1.0f};
 const vec4 kInk = Rgb(92, 96, 120);  // the soft dark of outlines
 
 struct Sprite {
-  std::string name;
+  std::vector<std::string> names;  // the first and any others that share the picture
   Image image;
+  int border = 0;  // pixels kept unstretched at each edge (drawn in nine slices); 0: stretched
 };
 
 // A fixed pseudo-random sequence, so every run draws the same pictures.
@@ -113,14 +114,18 @@ Image PaintSplash() {  // white, so the skin's colour tints it
   return im;
 }
 
-Image Burst() {  // the celebration: rays of dots
+// The celebration: rays of dots in the cube colours, softened to pastels.
+Image Burst() {
+  static const vec4 kColors[] = {Rgb(110, 207, 198), Rgb(135, 198, 68), Rgb(229, 73, 74), Rgb(212, 162, 43),
+                                 Rgb(159, 121, 227), Rgb(222, 204, 58), Rgb(86, 129, 236), Rgb(205, 55, 159)};
   Image im(256, 256);
   const vec2 c = Centre(im);
   for (int i = 0; i < 12; ++i) {
     const float a = i * 2 * kPi / 12;
-    im.Fill([&](vec2 p) { return Raster::Capsule(p, c + Polar(44, a), c + Polar(92, a), 5); }, kWhite);
-    im.Fill([&](vec2 p) { return Raster::Circle(p, c + Polar(112, a), 7); }, kWhite);
-    im.Fill([&](vec2 p) { return Raster::Circle(p, c + Polar(70, a + kPi / 12), 4); }, vec4(1, 1, 1, 0.8f));
+    const vec4 color = glm::mix(kColors[i % 8], kWhite, 0.15f);
+    im.Fill([&](vec2 p) { return Raster::Capsule(p, c + Polar(52, a), c + Polar(88, a), 3.5f); }, color);
+    im.Fill([&](vec2 p) { return Raster::Circle(p, c + Polar(106, a), 5.5f); }, color);
+    im.Fill([&](vec2 p) { return Raster::Circle(p, c + Polar(72, a + kPi / 12), 3); }, vec4(glm::vec3(color), 0.8f));
   }
   return im;
 }
@@ -302,6 +307,52 @@ Image Spinner() {
   return im;
 }
 
+Image HandTrail() {  // a soft streak, clear at its tail (left), brightest at the hand (right)
+  Image im(220, 28);
+  im.Paint([](vec2 uv) {
+    const float across = 1.0f - std::pow(std::fabs(uv.y - 0.5f) * 2.0f, 2.0f);
+    return vec4(1, 1, 1, std::clamp(across, 0.0f, 1.0f) * uv.x * uv.x);
+  });
+  return im;
+}
+
+Image Plain() {  // one colour; the image tints it
+  Image im(8, 8);
+  im.Paint([](vec2) { return vec4(1.0f); });
+  return im;
+}
+
+Image ToggleTrack() {
+  Image im(200, 100);
+  im.Fill([&](vec2 p) { return Raster::RoundBox(p, Centre(im), vec2(96, 46), 46); }, kWhite);
+  return im;
+}
+
+// A digit in seven rounded strokes, in the box [at, at + size].
+float Digit(vec2 p, int digit, vec2 at, vec2 size, float stroke) {
+  // Segments a (top), b (top right), c (bottom right), d (bottom), e (bottom left),
+  // f (top left), g (middle), as bits 0 to 6.
+  static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const vec2 tl = at, tr = at + vec2(size.x, 0), ml = at + vec2(0, size.y / 2), mr = at + vec2(size.x, size.y / 2);
+  const vec2 bl = at + vec2(0, size.y), br = at + size;
+  const vec2 ends[7][2] = {{tl, tr}, {tr, mr}, {mr, br}, {bl, br}, {ml, bl}, {tl, ml}, {ml, mr}};
+  float d = 1e9f;
+  for (int s = 0; s < 7; ++s) {
+    if (kSegments[digit] & (1 << s)) d = Raster::Union(d, Raster::Capsule(p, ends[s][0], ends[s][1], stroke));
+  }
+  if (digit == 1) d = Raster::Union(d, Raster::Capsule(p, tr, tr + vec2(-size.x * 0.45f, size.y * 0.18f), stroke));
+  return d;
+}
+
+Image HintNumber(int n) {  // a white badge with the number in ink
+  Image im(128, 128);
+  const vec2 c = Centre(im);
+  WithShadow(im, [&](vec2 p) { return Raster::Circle(p, c, 50); }, kWhite, 3);
+  const float dx = n == 1 ? 12.0f : 0.0f;  // a lone stroke sits in the middle
+  im.Fill([&](vec2 p) { return Digit(p, n, c + vec2(-16 - dx, -26), vec2(32, 52), 6); }, kInk);
+  return im;
+}
+
 // --- Backgrounds ---
 
 Image Background(vec4 top, vec4 bottom, unsigned seed) {
@@ -319,7 +370,7 @@ Image Background(vec4 top, vec4 bottom, unsigned seed) {
 // --- Packing ---
 
 struct Placed {
-  std::string name;
+  std::size_t sprite;
   int x, y, w, h;
 };
 
@@ -339,7 +390,7 @@ std::vector<Placed> Pack(std::vector<Sprite>& sprites, int width, int& height) {
       y += shelf + kPad;
       shelf = 0;
     }
-    out.push_back({sprites[i].name, x, y, im.width, im.height});
+    out.push_back({i, x, y, im.width, im.height});
     x += im.width + kPad;
     shelf = std::max(shelf, im.height);
   }
@@ -361,31 +412,40 @@ bool Written(const std::filesystem::path& path, bool ok) {
 
 bool WriteSprites(const std::filesystem::path& assets) {
   std::vector<Sprite> sprites;
-  auto add = [&](const char* name, Image im) { sprites.push_back({name, std::move(im)}); };
-  add("tile_layer", TileLayer());
-  add("end_point", EndPoint());
-  add("grid", GridMarker());
-  add("color_grid", ColorGridMarker());
-  add("plus_grid", PlusGridMarker());
-  add("paint_splash", PaintSplash());
-  add("burst", Burst());
-  add("star", Star());
-  add("glow", Glow());
-  add("button_round", RoundButton());
-  add("button_pill", Pill());
-  add("panel", Panel());
-  add("icon_restart", IconRestart());
-  add("icon_settings", IconSettings());
-  add("icon_close", IconClose());
-  add("icon_video", IconVideo());
-  add("icon_sound_on", IconSound(true));
-  add("icon_sound_off", IconSound(false));
-  add("icon_vibrate_on", IconVibrate(true));
-  add("icon_vibrate_off", IconVibrate(false));
-  add("toggle_on", Toggle(true));
-  add("toggle_off", Toggle(false));
-  add("hand", Hand());
-  add("spinner", Spinner());
+  auto add = [&](std::vector<std::string> names, Image im, int border = 0) {
+    sprites.push_back({std::move(names), std::move(im), border});
+  };
+  // The board.
+  add({"tile_layer"}, TileLayer());
+  add({"end_point"}, EndPoint());
+  add({"grid"}, GridMarker());
+  add({"color_grid"}, ColorGridMarker());
+  add({"plus_grid"}, PlusGridMarker());
+  add({"paint_splash"}, PaintSplash());
+  for (int n = 1; n <= 9; ++n) add({"hint/number_" + std::to_string(n)}, HintNumber(n));
+  // Effects.
+  add({"fx/firework"}, Burst());
+  add({"fx/star"}, Star());
+  add({"fx/glow"}, Glow());
+  // The UI.
+  add({"ui/button", "ui/button_next", "ui/button_replay", "ui/button_pill"}, Pill(), 54);
+  add({"ui/button_round"}, RoundButton());
+  add({"ui/panel"}, Panel(), 40);
+  add({"ui/shield", "ui/panel_dim", "ui/plain"}, Plain());
+  add({"ui/toggle_track"}, ToggleTrack(), 48);
+  add({"ui/button_close", "ui/icon_close"}, IconClose());
+  add({"ui/icon_restart"}, IconRestart());
+  add({"ui/icon_settings"}, IconSettings());
+  add({"ui/icon_video"}, IconVideo());
+  add({"ui/icon_sound_on"}, IconSound(true));
+  add({"ui/icon_sound_off"}, IconSound(false));
+  add({"ui/icon_vibration_on"}, IconVibrate(true));
+  add({"ui/icon_vibration_off"}, IconVibrate(false));
+  add({"ui/toggle_on"}, Toggle(true));
+  add({"ui/toggle_off"}, Toggle(false));
+  add({"ui/hand"}, Hand());
+  add({"ui/hand_trail"}, HandTrail());
+  add({"ui/spinner"}, Spinner());
 
   constexpr int kWidth = 1024;
   int height = 0;
@@ -393,10 +453,11 @@ bool WriteSprites(const std::filesystem::path& assets) {
   Image atlas(kWidth, height);
   nlohmann::json rects = nlohmann::json::object();
   for (const Placed& p : placed) {
-    for (const Sprite& s : sprites) {
-      if (s.name == p.name) atlas.Blit(s.image, p.x, p.y);
-    }
-    rects[p.name] = {{"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h}};
+    const Sprite& s = sprites[p.sprite];
+    atlas.Blit(s.image, p.x, p.y);
+    nlohmann::json rect = {{"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h}};
+    if (s.border > 0) rect["border"] = s.border;
+    for (const std::string& name : s.names) rects[name] = rect;
   }
   const auto folder = assets / "Sprites";
   bool ok = Written(folder / "sprites.png", atlas.WritePng(folder / "sprites.png"));

@@ -1,0 +1,476 @@
+#include "platform/backends/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/backends/gl/gl.h"
+#include "platform/backends/gl/shaders.h"
+#include "platform/core/log.h"
+#include "platform/data/resources.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace platform::gl {
+namespace {
+
+constexpr std::uint32_t kMaxBatch = 4096;  // instances per draw call
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.6f));  // towards the light
+
+// `prefix` (may be none) goes in front of `source`.
+unsigned Compile(GLenum kind, const char* prefix, const char* source) {
+  const unsigned shader = glCreateShader(kind);
+  const char* parts[2] = {prefix, source};
+  if (prefix) {
+    glShaderSource(shader, 2, parts, nullptr);
+  } else {
+    glShaderSource(shader, 1, &source, nullptr);
+  }
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Log::Error(std::string("GL shader does not compile: ") + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned Link(const char* vertexPrefix, const char* vertex, const char* fragment) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertex);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, nullptr, fragment);
+  if (!vs || !fs) return 0;
+  const unsigned program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    Log::Error(std::string("GL program does not link: ") + log);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// A unit box: 4 corners a face so each face has its own normal. Position, normal.
+void CubeData(std::vector<float>& v, std::vector<std::uint16_t>& idx) {
+  const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int f = 0; f < 6; ++f) {
+    const glm::vec3 n(faces[f][0], faces[f][1], faces[f][2]);
+    const glm::vec3 a = std::fabs(n.x) > 0.5f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 b = glm::cross(n, a);
+    const auto base = static_cast<std::uint16_t>(v.size() / 6);
+    for (int k = 0; k < 4; ++k) {
+      const float sa = (k == 1 || k == 2) ? 0.5f : -0.5f, sb = (k >= 2) ? 0.5f : -0.5f;
+      const glm::vec3 p = n * 0.5f + a * sa + b * sb;
+      v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    idx.insert(idx.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2), base,
+                           static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
+  }
+}
+
+bool SafeSpriteName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '/';
+  });
+}
+
+void SetBlend(bool blended) {
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const BakedFontSet* fonts)
+    : _fonts(fonts), _cubeId(RenderIds::Of("cube")), _quadId(RenderIds::Of("quad")) {
+  _ok = BuildPrograms();
+  if (!_ok) return;
+  BuildMeshes();
+  glGenBuffers(1, &_instanceBuffer);
+
+  glGenVertexArrays(1, &_uiVao);
+  glGenBuffers(1, &_uiBuffer);
+  glGenBuffers(1, &_uiIndices);
+  glBindVertexArray(_uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shade)));
+  glBindVertexArray(0);
+
+  // Page 0 is plain white (what pictureless draws bind); the sheet follows.
+  unsigned white = 0;
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  const std::uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  _pages.push_back(white);
+  LoadSheet();
+
+  if (_fonts && _fonts->png) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* grey = stbi_load_from_memory(_fonts->png, static_cast<int>(_fonts->pngSize), &w, &h, &n, 1);
+    if (grey) {
+      glGenTextures(1, &_fontTexture);
+      glBindTexture(GL_TEXTURE_2D, _fontTexture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, grey);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      stbi_image_free(grey);
+    }
+  }
+  if (!_fontTexture) _fontTexture = white;
+}
+
+GlRenderer::~GlRenderer() {
+  for (Mesh* m : {&_cube, &_quad}) {
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->ibo);
+  }
+  glDeleteBuffers(1, &_instanceBuffer);
+  glDeleteVertexArrays(1, &_uiVao);
+  glDeleteBuffers(1, &_uiBuffer);
+  glDeleteBuffers(1, &_uiIndices);
+  if (_fontTexture && (_pages.empty() || _fontTexture != _pages[0])) glDeleteTextures(1, &_fontTexture);
+  if (!_pages.empty()) glDeleteTextures(static_cast<GLsizei>(_pages.size()), _pages.data());
+  glDeleteProgram(_meshProgram);
+  glDeleteProgram(_spriteProgram);
+  glDeleteProgram(_uiProgram);
+}
+
+bool GlRenderer::BuildPrograms() {
+  _meshProgram = Link(kInstancedInputs, kMeshVertex, kMeshFragment);
+  _spriteProgram = Link(kInstancedInputs, kSpriteVertex, kSpriteFragment);
+  _uiProgram = Link(nullptr, kUiVertex, kUiFragment);
+  if (!_meshProgram || !_spriteProgram || !_uiProgram) return false;
+  _meshViewProjection = glGetUniformLocation(_meshProgram, "uViewProjection");
+  _meshLight = glGetUniformLocation(_meshProgram, "uLightDirection");
+  _meshLit = glGetUniformLocation(_meshProgram, "uLit");
+  _spriteViewProjection = glGetUniformLocation(_spriteProgram, "uViewProjection");
+  _spritePicture = glGetUniformLocation(_spriteProgram, "uPicture");
+  _uiScreen = glGetUniformLocation(_uiProgram, "uScreen");
+  _uiPicture = glGetUniformLocation(_uiProgram, "uPicture");
+  _uiFont = glGetUniformLocation(_uiProgram, "uFont");
+  return true;
+}
+
+GlRenderer::Mesh GlRenderer::MakeMesh(const std::vector<float>& vertices, const std::vector<std::uint16_t>& indices) {
+  Mesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  for (GLuint loc = 2; loc <= 7; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  m.indexCount = static_cast<int>(indices.size());
+  return m;
+}
+
+void GlRenderer::BuildMeshes() {
+  std::vector<float> v;
+  std::vector<std::uint16_t> idx;
+  CubeData(v, idx);
+  _cube = MakeMesh(v, idx);
+  // The quad faces -z; its normal says so for the lit mesh shader.
+  _quad = MakeMesh({-0.5f, -0.5f, 0, 0, 0, -1, -0.5f, 0.5f, 0, 0, 0, -1, 0.5f, 0.5f, 0, 0, 0, -1, 0.5f, -0.5f, 0, 0, 0, -1},
+                   {0, 1, 2, 0, 2, 3});
+}
+
+void GlRenderer::BindInstances(const Mesh& mesh, std::size_t first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const std::size_t base = first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c) {
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, world) + c * 4 * sizeof(float)));
+  }
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uv)));
+}
+
+int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height) {
+  const std::optional<std::string> bytes = Resources::LoadText(path);
+  if (!bytes) return -1;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
+                                      &w, &h, &n, 4);
+  if (!px) {
+    Log::Warning("Picture cannot be read: " + path);
+    return -1;
+  }
+  // Premultiplied, so filtering never pulls in the colour of clear pixels.
+  for (int i = 0; i < w * h; ++i) {
+    stbi_uc* p = px + i * 4;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<stbi_uc>((p[c] * p[3] + 127) / 255);
+  }
+  unsigned tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  stbi_image_free(px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (width) *width = w;
+  if (height) *height = h;
+  _pages.push_back(tex);
+  return static_cast<int>(_pages.size() - 1);
+}
+
+void GlRenderer::LoadSheet() {
+  const std::optional<std::string> rects = Resources::LoadText("Sprites/sprites.json");
+  const int page = rects ? LoadPicture("Sprites/sprites.png", true, nullptr, nullptr) : -1;
+  if (page < 0 || !_atlas.AddSheet(*rects, page)) Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+}
+
+void GlRenderer::ResolveSprites(const RenderList& list) {
+  auto resolve = [&](RenderIds::Id id) {
+    if (id == RenderIds::None || _atlas.Find(id).found() || _missing.count(id)) return;
+    const std::string& name = RenderIds::Name(id);
+    int w = 0, h = 0;
+    const int page = SafeSpriteName(name) ? LoadPicture("Sprites/" + name + ".png", false, &w, &h) : -1;
+    if (page >= 0) {
+      _atlas.AddWhole(name, page, w, h);
+    } else {
+      _missing.insert(id);
+      Log::Warning("No picture for sprite " + name);
+    }
+  };
+  for (const DrawItem& i : list.items) {
+    if (i.kind == DrawKind::Sprite) resolve(i.asset);
+  }
+  for (const UiItem& u : list.ui) {
+    if (u.kind == UiKind::Image) resolve(u.sprite);
+  }
+}
+
+void GlRenderer::SetDrawableSize(int width, int height) {
+  _width = width;
+  _height = height;
+}
+
+void GlRenderer::UploadInstances(const RenderList& list) {
+  _instances.resize(list.items.size());
+  for (std::size_t k = 0; k < list.items.size(); ++k) {
+    const DrawItem& item = list.items[k];
+    Instance& inst = _instances[k];
+    std::memcpy(inst.world, glm::value_ptr(item.world), sizeof inst.world);
+    std::memcpy(inst.color, glm::value_ptr(item.color), sizeof inst.color);
+    const SpriteFrame& f = item.kind == DrawKind::Sprite ? _atlas.Find(item.asset) : SpriteFrame();
+    const glm::vec4 uv = f.found() ? f.uv : glm::vec4(0.0f);
+    std::memcpy(inst.uv, glm::value_ptr(uv), sizeof inst.uv);
+    if (item.kind == DrawKind::Sprite && !f.found()) inst.color[3] = 0.0f;  // nothing to show
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  const std::size_t bytes = _instances.size() * sizeof(Instance);
+  if (_instances.size() > _instanceCapacity) {
+    _instanceCapacity = std::max<std::size_t>(_instances.size() * 2, 256);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+}
+
+void GlRenderer::Draw(const RenderList& list) {
+  if (!_ok) return;
+  _drawCalls = 0;
+  const int width = _width > 0 ? _width : list.screenWidth;
+  const int height = _height > 0 ? _height : list.screenHeight;
+  _screen = glm::vec2(static_cast<float>(std::max(1, list.screenWidth)), static_cast<float>(std::max(1, list.screenHeight)));
+  ResolveSprites(list);
+  UploadInstances(list);
+  BuildBatches(list.items, _batches, kMaxBatch);
+
+  _ui.Build(list, _atlas, _fonts);
+  const std::size_t quads = _ui.quadCount();
+  if (quads > _uiCapacity) {
+    _uiCapacity = std::max<std::size_t>(quads * 2, 1024);
+    std::vector<std::uint32_t> idx;  // grows with the UI, not every frame
+    idx.reserve(_uiCapacity * 6);
+    for (std::uint32_t q = 0; q < _uiCapacity; ++q) {
+      const std::uint32_t b = q * 4;
+      idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity * 4 * sizeof(UiVertex)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (quads) {
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_ui.vertices().size() * sizeof(UiVertex)),
+                    _ui.vertices().data());
+  }
+
+  // Drawable pixels per screen pixel (a high-density window may differ).
+  const float sx = list.screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(list.screenWidth) : 1.0f;
+  const float sy = list.screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(list.screenHeight) : 1.0f;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  if (list.cameras.empty()) {
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  std::size_t batch = 0;
+  for (std::size_t k = 0; k < list.cameras.size(); ++k) {
+    const CameraItem& cam = list.cameras[k];
+    const int vx = static_cast<int>(static_cast<float>(cam.viewport.x) * sx);
+    const int vy = static_cast<int>(static_cast<float>(cam.viewport.y) * sy);
+    const int vw = static_cast<int>(static_cast<float>(cam.viewport.z) * sx);
+    const int vh = static_cast<int>(static_cast<float>(cam.viewport.w) * sy);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    if (cam.clear != CameraClearFlags::Nothing) {
+      GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+      if (cam.clear == CameraClearFlags::SolidColor) {
+        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+      }
+      glDepthMask(GL_TRUE);
+      glClear(bits);
+    }
+    glViewport(0, 0, width, height);  // the backdrop is laid out in screen pixels
+    DrawUi(static_cast<int>(k));
+    glViewport(vx, vy, vw, vh);
+    DrawCamera(list, k, batch);
+  }
+  glViewport(0, 0, width, height);
+  glScissor(0, 0, width, height);
+  DrawUi(-1);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::size_t& batch) {
+  const CameraItem& cam = list.cameras[camera];
+  const glm::mat4 vp = cam.projection * cam.view;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (; batch < _batches.size() && _batches[batch].camera == camera; ++batch) {
+    const DrawBatch& b = _batches[batch];
+    SetBlend(b.blended);
+    if (b.kind == DrawKind::Mesh) {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glUseProgram(_meshProgram);
+      glUniformMatrix4fv(_meshViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+      glUniform3fv(_meshLight, 1, glm::value_ptr(kLightDirection));
+      glUniform1f(_meshLit, b.lit ? 1.0f : 0.0f);
+      const Mesh& mesh = b.mesh == _quadId ? _quad : _cube;
+      BindInstances(mesh, b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+      ++_drawCalls;
+      continue;
+    }
+    // Sprites: decals over what lies under them, cut where the texture changes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glUseProgram(_spriteProgram);
+    glUniformMatrix4fv(_spriteViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(_spritePicture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    std::uint32_t start = b.first;
+    const std::uint32_t end = b.first + b.count;
+    while (start < end) {
+      const int page = _atlas.Find(list.items[start].asset).page;
+      std::uint32_t stop = start + 1;
+      while (stop < end && _atlas.Find(list.items[stop].asset).page == page) ++stop;
+      if (page >= 0) {
+        glBindTexture(GL_TEXTURE_2D, _pages[static_cast<std::size_t>(page)]);
+        BindInstances(_quad, start);
+        glDrawElementsInstanced(GL_TRIANGLES, _quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(stop - start));
+        ++_drawCalls;
+      }
+      start = stop;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUi(int camera) {
+  bool begun = false;
+  for (const UiRun& run : _ui.runs()) {
+    if (run.camera != camera || run.quadCount == 0) continue;
+    if (!begun) {
+      begun = true;
+      glDisable(GL_DEPTH_TEST);
+      SetBlend(true);
+      glUseProgram(_uiProgram);
+      glUniform2f(_uiScreen, _screen.x, _screen.y);
+      glUniform1i(_uiPicture, 0);
+      glUniform1i(_uiFont, 1);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, _fontTexture);
+      glBindVertexArray(_uiVao);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _pages[static_cast<std::size_t>(run.page >= 0 ? run.page : 0)]);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
+    ++_drawCalls;
+  }
+  if (begun) {
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,92 @@
+// The GL renderer: draws a render list with OpenGL ES 3 (desktop) or WebGL2 (web).
+//
+// Per frame: for each camera in order, clear its viewport as it asks, draw the UI of
+// canvases bound to it (its backdrop), then its items batch by batch (one instanced
+// draw per batch, boxes lit with edge darkening, sprites from the sprite sheet);
+// then the overlay UI in one pass of quads. All per-frame data goes into buffers that
+// are kept and grown, never freed, so a steady frame allocates nothing.
+//
+// Pictures come from the assets: the sheet "Sprites/sprites.png" with its rectangles
+// "Sprites/sprites.json", and any other sprite name as a whole picture
+// "Sprites/<name>.png", read the first time a list names it. The font is the one baked
+// into the build (platform/render/font_data.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/batching.h"
+#include "platform/render/render_list.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/ui_geometry.h"
+
+namespace platform::gl {
+
+class GlRenderer : public RenderBackend {
+ public:
+  // Needs a current GL ES 3 context; `fonts` may be none (no text is drawn then).
+  explicit GlRenderer(const BakedFontSet* fonts);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False when a shader failed to build (the reason went to the log).
+  bool ok() const { return _ok; }
+
+  void Draw(const RenderList& list) override;
+
+  // The drawable's size in pixels, when it differs from the list's screen size.
+  void SetDrawableSize(int width, int height);
+  // Draw calls issued by the last Draw (batches of items plus UI runs).
+  int drawCalls() const { return _drawCalls; }
+
+ private:
+  struct Instance {
+    float world[16];
+    float color[4];
+    float uv[4];
+  };
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+  };
+
+  bool BuildPrograms();
+  void BuildMeshes();
+  Mesh MakeMesh(const std::vector<float>& vertices, const std::vector<std::uint16_t>& indices);
+  void BindInstances(const Mesh& mesh, std::size_t firstInstance);
+  void LoadSheet();
+  int LoadPicture(const std::string& path, bool mipmaps, int* width, int* height);
+  void ResolveSprites(const RenderList& list);
+  void DrawCamera(const RenderList& list, std::size_t camera, std::size_t& item);
+  void DrawUi(int camera);
+  void UploadInstances(const RenderList& list);
+
+  const BakedFontSet* _fonts;
+  bool _ok = false;
+  unsigned _meshProgram = 0, _spriteProgram = 0, _uiProgram = 0;
+  int _meshViewProjection = -1, _meshLight = -1, _meshLit = -1;
+  int _spriteViewProjection = -1, _spritePicture = -1;
+  int _uiScreen = -1, _uiPicture = -1, _uiFont = -1;
+  Mesh _cube, _quad;
+  unsigned _instanceBuffer = 0;
+  std::size_t _instanceCapacity = 0;  // instances
+  unsigned _uiVao = 0, _uiBuffer = 0, _uiIndices = 0;
+  std::size_t _uiCapacity = 0;  // quads
+  std::vector<unsigned> _pages;  // picture textures by page
+  unsigned _fontTexture = 0;
+  SpriteAtlas _atlas;
+  std::unordered_set<RenderIds::Id> _missing;  // sprites with no picture, reported once
+  std::vector<Instance> _instances;
+  std::vector<DrawBatch> _batches;
+  UiGeometry _ui;
+  int _width = 0, _height = 0;  // drawable pixels; 0: the list's screen
+  glm::vec2 _screen{1.0f};      // the list's screen, pixels (UI positions are in these)
+  int _drawCalls = 0;
+  RenderIds::Id _cubeId, _quadId;
+};
+
+}  // namespace platform::gl

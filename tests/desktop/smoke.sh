@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The desktop window under a virtual display: start on a clean data folder, roll the
+# block with a mouse drag and with arrow keys, take a screenshot, quit, and check that
+# the picture shows the game and that the progress was stored.
+#   smoke.sh DESKTOP_BINARY SCREENSHOT_CHECK ASSETS OUT_DIR
+# Run it inside xvfb-run (it needs DISPLAY); ctest does.
+set -euo pipefail
+desktop=$1 check=$2 assets=$3 out=$4
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shot="$out/desktop_smoke.png"
+rm -f "$shot"
+
+XDG_DATA_HOME="$data" TESSARY_ASSETS="$assets" "$desktop" --seed 5 --mute --screenshot "$shot" &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary$' | head -n 1)
+sleep 1.5  # the first level is built and playable
+
+# Level 1 is a column of three: a drag upwards lays the block over the other two.
+xdotool mousemove --window "$win" 270 640 mousedown 1
+for y in 600 560 520 480 440; do xdotool mousemove --window "$win" 270 "$y"; sleep 0.03; done
+xdotool mouseup 1
+sleep 3.5  # the celebration, then level 2: a row of four
+xdotool key --window "$win" Right
+sleep 0.6
+xdotool key --window "$win" Right
+sleep 3.5  # level 3 is up, with its caption
+
+kill -TERM "$pid"  # SDL turns it into a quit: the game saves as it closes
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then echo "smoke: the window did not quit cleanly ($status)"; exit 1; fi
+
+"$check" "$shot"
+prefs="$data/tessary/prefs.json"
+if [ ! -s "$prefs" ]; then echo "smoke: no progress stored at $prefs"; exit 1; fi
+level=$(grep -o '"key_current_level"[^,}]*' "$prefs" | grep -o '[0-9]\+' | tail -n 1 || true)
+echo "smoke: stored level ${level:-none}"
+if [ -z "$level" ] || [ "$level" -lt 3 ]; then echo "smoke: expected level 3 or later"; cat "$prefs"; exit 1; fi
+echo "smoke: ok, screenshot kept at $shot"
