@@ -1,0 +1,83 @@
+#include "platform/data/storage_prefs.h"
+
+#include <chrono>
+#include <exception>
+
+#include "platform/core/log.h"
+#include "platform/data/prefs_text.h"
+
+namespace platform {
+
+TextStorage::Status MemoryTextStorage::Get(std::string_view key, std::string& text) {
+  if (unavailable) return Status::Unavailable;
+  auto it = entries.find(key);
+  if (it == entries.end()) return Status::Missing;
+  text = it->second;
+  return Status::Ok;
+}
+
+TextStorage::Status MemoryTextStorage::Set(std::string_view key, std::string_view text) {
+  if (unavailable) return Status::Unavailable;
+  if (failSets) return *failSets;
+  entries.insert_or_assign(std::string(key), std::string(text));
+  return Status::Ok;
+}
+
+TextStorage::Status MemoryTextStorage::Remove(std::string_view key) {
+  if (unavailable) return Status::Unavailable;
+  return entries.erase(std::string(key)) > 0 ? Status::Ok : Status::Missing;
+}
+
+PrefMap StoragePrefsBackend::Load() {
+  std::string text;
+  switch (_storage->Get(_key, text)) {
+    case TextStorage::Status::Missing: return {};
+    case TextStorage::Status::Ok: break;
+    case TextStorage::Status::Unavailable:
+    case TextStorage::Status::Full:
+      _unusable = true;
+      Log::Error("preferences storage is not available: progress cannot be kept; starting from defaults");
+      return {};
+  }
+  try {
+    return PrefsText::Decode(text);
+  } catch (const std::exception& e) {
+    auto aside = KeepAside(text);
+    Log::Error("preferences in " + _key + " could not be read (" + e.what() + "); " +
+               (aside ? "kept as " + *aside : std::string("left in place")) + "; starting from defaults");
+    return {};
+  }
+}
+
+bool StoragePrefsBackend::Save(const PrefMap& values) {
+  if (_unusable) return false;
+  switch (_storage->Set(_key, PrefsText::Encode(values))) {
+    case TextStorage::Status::Ok: return true;
+    case TextStorage::Status::Full:
+      Log::Error("preferences do not fit in the storage left");
+      return false;
+    default:
+      Log::Error("preferences storage is not available");
+      return false;
+  }
+}
+
+std::optional<std::string> StoragePrefsBackend::KeepAside(const std::string& text) {
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string base = _key + ".damaged-" + std::to_string(stamp);
+  // Several damaged entries within one second each keep a copy of their own.
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string existing;
+    const TextStorage::Status there = _storage->Get(aside, existing);
+    if (there == TextStorage::Status::Ok) continue;
+    if (there != TextStorage::Status::Missing) break;
+    if (_storage->Set(aside, text) != TextStorage::Status::Ok) break;
+    _storage->Remove(_key);
+    return aside;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
