@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/sdk/event_log.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,9 @@ void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::s
   S().sent.push_back({status, progression01, progression02, time});
   Log::Info(std::string("GameAnalytics: progression ") + StatusName(status) + " " + progression01 + " " +
             progression02);
+  EventLog::Append("gameanalytics", "progression",
+                   {{"status", std::string(StatusName(status))}, {"progression01", progression01},
+                    {"progression02", progression02}});
 }
 
 const std::vector<GAProgressionEvent>& GameAnalytics::Sent() { return S().sent; }

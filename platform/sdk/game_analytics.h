@@ -1,5 +1,6 @@
 // Stand-in for the progression-analytics SDK: keeps every event it is sent, writes a
-// log line for each, and lets tests read them back.
+// log line and an events-file line (event_log.h, sdk "gameanalytics") for each, and
+// lets tests read them back.
 #pragma once
 
 #include <string>

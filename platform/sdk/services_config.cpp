@@ -51,6 +51,13 @@ bool SetNumber(ServicesConfig& c, std::string_view text, double min, double max)
   return v.has_value();
 }
 
+template <bool ServicesConfig::*Member>
+bool SetFlag(ServicesConfig& c, std::string_view text) {
+  auto v = ReadFlag(text);
+  if (v) c.*Member = *v;
+  return v.has_value();
+}
+
 const Field kFields[] = {
     {"admob_app_id", "TESSARY_ADMOB_APP_ID",
      [](ServicesConfig& c, std::string_view t) { return c.admobAppId = t, true; }},
@@ -67,17 +74,15 @@ const Field kFields[] = {
     {"ads_video_seconds", "TESSARY_ADS_VIDEO_SECONDS",
      [](ServicesConfig& c, std::string_view t) { return SetNumber<&ServicesConfig::adsVideoSeconds>(c, t, 0, 3600); }},
     {"ads_close_without_reward", "TESSARY_ADS_CLOSE_WITHOUT_REWARD",
-     [](ServicesConfig& c, std::string_view t) {
-       auto v = ReadFlag(t);
-       if (v) c.adsCloseWithoutReward = *v;
-       return v.has_value();
-     }},
+     [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::adsCloseWithoutReward>(c, t); }},
     {"remote_config", "TESSARY_REMOTE_CONFIG",
      [](ServicesConfig& c, std::string_view t) { return c.remoteConfigAddress = t, true; }},
     {"remote_config_timeout", "TESSARY_REMOTE_CONFIG_TIMEOUT",
      [](ServicesConfig& c, std::string_view t) {
        return SetNumber<&ServicesConfig::remoteConfigTimeoutSeconds>(c, t, 0.001, 3600);
      }},
+    {"analytics_console", "TESSARY_ANALYTICS_CONSOLE",
+     [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::analyticsConsole>(c, t); }},
 };
 
 // `label` names the value where it came from (the file key or the variable).

@@ -18,6 +18,8 @@
 //   remote_config              TESSARY_REMOTE_CONFIG              ""    (http:// or https:// address,
 //                                                                        or a file path; empty: offline)
 //   remote_config_timeout      TESSARY_REMOTE_CONFIG_TIMEOUT      10    (seconds per fetch)
+//   analytics_console          TESSARY_ANALYTICS_CONSOLE          0     (1: analytics events go to the
+//                                                                        log instead of the events file)
 #pragma once
 
 #include <functional>
@@ -37,6 +39,7 @@ struct ServicesConfig {
   bool adsCloseWithoutReward = false;       // rewarded videos play out without their reward
   std::string remoteConfigAddress;          // empty: no fetch is made
   double remoteConfigTimeoutSeconds = 10.0;
+  bool analyticsConsole = false;            // the console back-end instead of the SDK ones
 
   // Sets one value by its file key from text ("0.5", "true", "1"); false (and the
   // value unchanged) for an unknown key or text that does not read.

@@ -1,0 +1,45 @@
+#include "platform/sdk/facebook.h"
+
+#include <atomic>
+
+#include "platform/core/log.h"
+#include "platform/sdk/event_log.h"
+
+namespace platform::Facebook {
+namespace {
+std::atomic<bool>& Initialized() {
+  static std::atomic<bool> initialized{false};
+  return initialized;
+}
+}  // namespace
+
+void Init() {
+  Initialized() = true;
+  Log::Info("Facebook: initialised");
+}
+
+bool IsInitialized() { return Initialized(); }
+
+void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const std::optional<Parameters>& parameters) {
+  std::vector<EventLog::Parameter> params;
+  if (valueToSum) params.push_back({"_valueToSum", static_cast<double>(*valueToSum)});
+  if (parameters) {
+    for (const auto& [key, value] : *parameters) {
+      std::visit(
+          [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::int32_t>) {
+              params.push_back({key, static_cast<std::int64_t>(v)});
+            } else if constexpr (std::is_same_v<V, float>) {
+              params.push_back({key, static_cast<double>(v)});
+            } else {
+              params.push_back({key, v});
+            }
+          },
+          value);
+    }
+  }
+  EventLog::Append("facebook", name, params);
+}
+
+}  // namespace platform::Facebook

@@ -1,0 +1,42 @@
+#include "platform/sdk/firebase.h"
+
+#include "platform/core/worker.h"
+#include "platform/sdk/services_config.h"
+#include "platform/sdk/sdk_worker.h"
+
+namespace platform::Firebase {
+
+std::string_view ToString(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+namespace App {
+
+DependencyStatus CheckDependencies() {
+  return sdk::ServicesConfig::Current().remoteConfigAddress.empty() ? DependencyStatus::UnavailableMissing
+                                                                     : DependencyStatus::Available;
+}
+
+void FixDependenciesAsync(std::function<void()> done) { sdk::SdkWorker().Post(std::move(done)); }
+
+void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  sdk::SdkWorker().Post([done = std::move(done)] { done(CheckDependencies()); });
+}
+
+}  // namespace App
+
+namespace Analytics {
+
+void LogEvent(const std::string& name) { EventLog::Append("firebase", name); }
+
+void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+  EventLog::Append("firebase", name, parameters);
+}
+
+}  // namespace Analytics
+}  // namespace platform::Firebase
