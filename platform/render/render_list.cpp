@@ -62,7 +62,11 @@ void CollectCameras(std::vector<Camera*>& out) {
   for (Camera* c : Camera::allCameras()) {
     if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // By depth, equal depths in creation order. An insertion sort: there are few cameras,
+  // and std::stable_sort would take a buffer every frame.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > 0 && out[j]->depth() < out[j - 1]->depth(); --j) std::swap(out[j], out[j - 1]);
+  }
 }
 
 // What a skeleton does to the picture on its object (skeleton.h): the skin's tint, and
@@ -125,7 +129,7 @@ void PoseUiFromSkeleton(const SkeletonAnimation& skeleton, UiItem& item) {
 }
 
 void ExtractUi(RenderList& out, std::vector<Graphic*>& graphics, const RenderRegistry& registry) {
-  graphics = UiSystem::GraphicsInDrawOrder();
+  UiSystem::GraphicsInDrawOrder(graphics);
   for (const Graphic* g : graphics) {
     const RectTransform* rt = g->rectTransform();
     if (!rt) continue;

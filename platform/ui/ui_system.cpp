@@ -199,31 +199,51 @@ struct Batch {
   std::vector<Graphic*> items;
 };
 
-void CollectGraphics(GameObject& object, std::deque<Batch>& batches, Batch* current) {
+// The walk's storage, kept between frames so a steady UI sorts without allocating. The
+// walk runs no component code, so the tree cannot change under it.
+struct BatchScratch {
+  std::vector<Batch> batches;  // the first `used` are this walk's
+  std::size_t used = 0;
+  std::vector<std::pair<int, std::size_t>> order;  // (sorting order, batch): sorts stably
+
+  std::size_t Open(Canvas* canvas) {
+    if (used == batches.size()) batches.push_back({});
+    Batch& b = batches[used];
+    b.canvas = canvas;
+    b.order = canvas->sortingOrder();
+    b.items.clear();
+    return used++;
+  }
+};
+
+constexpr std::size_t kNoBatch = static_cast<std::size_t>(-1);
+
+void CollectGraphics(GameObject& object, BatchScratch& scratch, std::size_t current) {
   if (!object.activeInHierarchy()) return;
   if (auto* canvas = object.GetComponent<Canvas>()) {
     if (!canvas->enabled()) return;
-    if (!current || canvas->overrideSorting()) {
-      batches.push_back({canvas, canvas->sortingOrder(), {}});
-      current = &batches.back();
-    }
+    if (current == kNoBatch || canvas->overrideSorting()) current = scratch.Open(canvas);
   }
-  if (current) {
+  if (current != kNoBatch) {
     for (const auto& c : object.components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->enabled() && g->rectTransform() && g->rectTransform()->IsResolved()) current->items.push_back(g);
+      if (g && g->enabled() && g->rectTransform() && g->rectTransform()->IsResolved()) {
+        scratch.batches[current].items.push_back(g);
+      }
     }
   }
-  const auto kids = object.children();
-  for (GameObject* child : kids) CollectGraphics(*child, batches, current);
+  for (GameObject* child : object.children()) CollectGraphics(*child, scratch, current);
 }
 
-std::deque<Batch> SortedBatches() {
-  std::deque<Batch> batches;
-  for (GameObject* root : Engine::Current().roots()) CollectGraphics(*root, batches, nullptr);
-  std::vector<Batch> sorted(batches.begin(), batches.end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
-  return {sorted.begin(), sorted.end()};
+// The batches of the current engine back to front, in `scratch.order`.
+BatchScratch& SortedBatches() {
+  static BatchScratch scratch;
+  scratch.used = 0;
+  for (GameObject* root : Engine::Current().roots()) CollectGraphics(*root, scratch, kNoBatch);
+  scratch.order.clear();
+  for (std::size_t i = 0; i < scratch.used; ++i) scratch.order.emplace_back(scratch.batches[i].order, i);
+  std::sort(scratch.order.begin(), scratch.order.end());
+  return scratch;
 }
 
 void AdvanceClips() {
@@ -256,15 +276,22 @@ void LayoutNow() {
   for (GameObject* root : roots) UiLayout::WalkRoot(*root);
 }
 
+void GraphicsInDrawOrder(std::vector<Graphic*>& out) {
+  out.clear();
+  const BatchScratch& s = SortedBatches();
+  for (const auto& [order, i] : s.order) out.insert(out.end(), s.batches[i].items.begin(), s.batches[i].items.end());
+}
+
 std::vector<Graphic*> GraphicsInDrawOrder() {
   std::vector<Graphic*> out;
-  for (const Batch& b : SortedBatches()) out.insert(out.end(), b.items.begin(), b.items.end());
+  GraphicsInDrawOrder(out);
   return out;
 }
 
 std::vector<Canvas*> SortingCanvasesInDrawOrder() {
   std::vector<Canvas*> out;
-  for (const Batch& b : SortedBatches()) out.push_back(b.canvas);
+  const BatchScratch& s = SortedBatches();
+  for (const auto& [order, i] : s.order) out.push_back(s.batches[i].canvas);
   return out;
 }
 

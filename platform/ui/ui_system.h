@@ -27,6 +27,8 @@ void LayoutNow();
 // sorting order (lower first), ties in tree order; inside a canvas in tree order.
 // Hit testing walks this list from the end.
 std::vector<Graphic*> GraphicsInDrawOrder();
+// The same into `out` (emptied first): a steady UI needs no allocation (the render list).
+void GraphicsInDrawOrder(std::vector<Graphic*>& out);
 
 // Canvases that sort on their own (root canvases and overriding nested ones), active
 // and enabled, back to front.

@@ -1,6 +1,7 @@
 // What the board would draw, read from the render list the headless backend records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -129,6 +130,44 @@ TEST_F(RenderBoardTest, ALandingPaintsTheTilesInTheLevelsTileColour) {
   ASSERT_NE(layer, nullptr);
   EXPECT_TRUE(layer->blended);
   EXPECT_GT(layer->sortKey, ItemOf(tiles[0]->Body)->sortKey);
+}
+
+// The camera that CameraHelper sizes shows the whole board on phones and tablets
+// alike: every floor tile's centre lands inside the picture.
+TEST_F(RenderBoardTest, TheBoardCameraShowsEveryTileOfTheWidestLevels) {
+  struct Case {
+    int width, height;
+  } screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {540, 960}};
+  bool started = false;
+  for (const Case& screen : screens) {
+    for (const char* level : {"level_easy_1", "level_hard_13", "level_hard_45"}) {
+      SCOPED_TRACE(std::string(level) + " on " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+      Screen::SetSize(screen.width, screen.height, 420);
+      Data::PlayerPrefHelper::SetCurrentLevelMapId(level);
+      if (started) {
+        controller->Restart();  // builds the current level anew, camera sized for this screen
+      } else {
+        controller->Init();
+        started = true;
+      }
+      engine.Run(2, kStep);  // the old board is gone by the second frame
+      const RenderList& list = recorder->last();
+      ASSERT_EQ(list.cameras.size(), 1u);
+      const glm::mat4 vp = list.cameras[0].projection * list.cameras[0].view;
+      // The vertical field of view is the one CameraHelper set on the camera.
+      EXPECT_NEAR(list.cameras[0].projection[1][1],
+                  1.0f / std::tan(glm::radians(rig.Board.Camera->fieldOfView()) / 2.0f), 1e-4f);
+      int tiles = 0;
+      for (const DrawItem& i : list.items) {
+        if (recorder->NameOf(i.objectId) != "FloorTile/Body") continue;
+        const glm::vec4 clip = vp * i.world[3];
+        EXPECT_LT(std::fabs(clip.x / clip.w), 0.98f);
+        EXPECT_LT(std::fabs(clip.y / clip.w), 0.98f);
+        ++tiles;
+      }
+      EXPECT_GT(tiles, 0);
+    }
+  }
 }
 
 // The first frame of a level, item by item, against the stored list. Run with

@@ -424,7 +424,7 @@ bool WriteSprites(const std::filesystem::path& assets) {
   add({"paint_splash"}, PaintSplash());
   for (int n = 1; n <= 9; ++n) add({"hint/number_" + std::to_string(n)}, HintNumber(n));
   // Effects.
-  add({"fx/firework"}, Burst());
+  add({"fx/firework", "fx/burst"}, Burst());
   add({"fx/star"}, Star());
   add({"fx/glow"}, Glow());
   // The UI.
@@ -457,7 +457,12 @@ bool WriteSprites(const std::filesystem::path& assets) {
     atlas.Blit(s.image, p.x, p.y);
     nlohmann::json rect = {{"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h}};
     if (s.border > 0) rect["border"] = s.border;
-    for (const std::string& name : s.names) rects[name] = rect;
+    // Each name also without its folder ("ui/hand" is "hand" too).
+    for (const std::string& name : s.names) {
+      rects[name] = rect;
+      const std::size_t slash = name.find('/');
+      if (slash != std::string::npos && name.compare(0, 5, "hint/") != 0) rects[name.substr(slash + 1)] = rect;
+    }
   }
   const auto folder = assets / "Sprites";
   bool ok = Written(folder / "sprites.png", atlas.WritePng(folder / "sprites.png"));

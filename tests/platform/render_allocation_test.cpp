@@ -1,0 +1,75 @@
+// A steady frame's render list is extracted without allocating: the list keeps its
+// storage from frame to frame. Counted by replacing the global allocator in this test
+// program (it counts only while a test asks it to).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
+#include "platform/sdk/skeleton.h"
+#include "platform/ui/ui.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace platform;
+
+TEST(RenderAllocationTest, ASteadyFrameExtractsWithoutAllocating) {
+  Engine engine;
+  engine.CreateObject("cam")->AddComponent<Camera>(true)->transform().SetLocalPosition({0, 5, -10});
+  for (int i = 0; i < 200; ++i) {
+    GameObject* o = engine.CreateObject("piece");
+    o->transform().SetLocalPosition({i % 20, 0, i / 20});
+    o->AddComponent<MeshRenderer>("cube");
+    o->AddComponent<SpriteRenderer>("tile_layer")->material()->SetFloat(kAlphaProperty, 0.5f);
+  }
+  auto data = std::make_shared<SkeletonData>();
+  data->animations = {{"burst", 1.0f}};
+  data->looks["burst"] = {.scaleFrom = 0.5f};
+  GameObject* fx = engine.CreateObject("splash");
+  fx->AddComponent<SpriteRenderer>("paint_splash");
+  fx->AddComponent<SkeletonAnimation>(data)->state().SetAnimation(0, "burst", false);
+
+  GameObject* canvas = engine.CreateObject("canvas");
+  canvas->AddComponent<Canvas>();
+  for (int i = 0; i < 20; ++i) {
+    GameObject* o = engine.CreateObject("label", canvas);
+    o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {100, 40}, {0, i * 40.0f});
+    o->AddComponent<Image>("ui/button");
+    GameObject* t = engine.CreateObject("text", o);
+    t->AddComponent<RectTransform>()->Stretch();
+    t->AddComponent<Text>("a caption long enough to need the heap " + std::to_string(i));
+  }
+  UiSystem::LayoutNow();
+
+  RenderList list;
+  Render::Extract(list);  // the first frames size the list
+  Render::Extract(list);
+  g_allocations = 0;
+  g_counting = true;
+  for (int frame = 0; frame < 10; ++frame) Render::Extract(list);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(list.items.size(), 401u);
+  EXPECT_EQ(list.ui.size(), 40u);
+}
+
+}  // namespace
