@@ -1,6 +1,7 @@
 #include "tools/levelkit/cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@ namespace fs = std::filesystem;
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("levelkit_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // ctest runs every test as its own process at once: each needs a folder of its own.
+    dir_ = fs::temp_directory_path() / ("levelkit_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                        "_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
