@@ -28,6 +28,7 @@
 #include "platform/render/font_data.h"
 #include "platform/render/render_list.h"
 #include "platform/render/screen.h"
+#include "platform/sdk/ad_overlay_view.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
 
     entry.Start();
     Desktop::BoardHud hud(entry);
+    platform::AdOverlayView::Create();
 
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.fps));
