@@ -388,8 +388,19 @@ void SceneManager::Close(bool hasAnimation) {
 void SceneManager::BackToScene(bool hasAnimation) {
   if (StackCount() <= 1) return;
   Controller* top = Pop();
+  bool uncovered = false;  // a full-screen view that hid the bottom screen went
   while (StackCount() > 1) {
-    if (Controller* c = Pop()) LostFocusAndRaiseHidden(c);
+    if (Controller* c = Pop()) {
+      uncovered = uncovered || c->SceneData().SceneType == SceneType::VIEW_FULL_SCREEN;
+      LostFocusAndRaiseHidden(c);
+    }
+  }
+  // The bottom screen is seen again at once, as when its full-screen view closes; a
+  // full-screen view on top brings it back through its own close.
+  Controller* bottom = State().stack.empty() ? nullptr : State().stack.back().get();
+  if (uncovered && bottom && top && top->SceneData().SceneType != SceneType::VIEW_FULL_SCREEN) {
+    SetRootActive(bottom, true);
+    if (bottom->Supporter) bottom->Supporter->OnShown();
   }
   if (top) Push(top);
   Close(hasAnimation);

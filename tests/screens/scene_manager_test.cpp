@@ -420,6 +420,31 @@ TEST_F(ScreensTest, BackToSceneAndHideAllEmptyTheStack) {
   EXPECT_FALSE(SceneManager::ActiveShield());
 }
 
+TEST_F(ScreensTest, BackToScenePastAFullScreenViewShowsTheSceneAgain) {
+  OpenScene("Main");
+  SceneManager::View("Full", true, false);
+  Settle();
+  SceneManager::Popup("Pop", false);
+  Settle();
+  ASSERT_FALSE(RootOf(ProbeOf("Main"))->activeSelf());
+  Journal().clear();
+  SceneManager::BackToScene(false);
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"Main"});
+  EXPECT_TRUE(RootOf(ProbeOf("Main"))->activeSelf());
+  EXPECT_EQ(NotesOf("Main"), (Lines({"Main:OnShown", "Main:OnFocus(true)"})));
+  EXPECT_EQ(NotesOf("Full"), (Lines({"Full:OnFocus(false)", "Full:OnHidden"})));
+
+  // With the full-screen view on top, its own close brings the scene back, once.
+  SceneManager::View("View", false, false);
+  Settle();
+  SceneManager::View("Full", true, false);
+  Settle();
+  Journal().clear();
+  SceneManager::BackToScene(false);
+  EXPECT_TRUE(RootOf(ProbeOf("Main"))->activeSelf());
+  EXPECT_EQ(NotesOf("Main"), (Lines({"Main:OnFocus(true)", "Main:OnShown"})));
+}
+
 TEST_F(ScreensTest, AClearAllUnloadsEverythingAndHidesWhatWasOpen) {
   OpenScene("Main");
   SceneManager::Popup("Pop", false);
