@@ -251,7 +251,8 @@ Parameters TrackingManager::buildParameters(
     std::initializer_list<std::pair<std::string, ZTracking::ParameterValue>> keyValues) {
   Parameters parameters;
   for (const auto& [name, value] : keyValues) {
-    auto it = std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
+    auto it = std::find_if(parameters.begin(), parameters.end(),
+                           [&name = name](const auto& p) { return p.first == name; });
     if (it != parameters.end()) {
       it->second = value;
     } else {

@@ -24,7 +24,8 @@ void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const
   std::vector<EventLog::Parameter> params;
   if (valueToSum) params.push_back({"_valueToSum", static_cast<double>(*valueToSum)});
   if (parameters) {
-    for (const auto& [key, value] : *parameters) {
+    for (const auto& entry : *parameters) {
+      const auto& key = entry.first;  // clang 14 lambdas cannot capture structured bindings
       std::visit(
           [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
@@ -36,7 +37,7 @@ void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const
               params.push_back({key, v});
             }
           },
-          value);
+          entry.second);
     }
   }
   EventLog::Append("facebook", name, params);
