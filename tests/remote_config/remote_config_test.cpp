@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/services_config.h"
+#include "remote_config/remote_config_service.h"
+#include "support/wait.h"
+
+using Framework::Service::RemoteConfigService;
+using Framework::Model::Ads::AdConfigurationData;
+namespace RC = platform::Firebase::RemoteConfig;
+
+namespace {
+
+constexpr std::int64_t kNow = 1718000000000;  // 2024-06-10T06:13:20Z
+
+// A small HTTP server on 127.0.0.1 that answers /config with `handler`.
+class TestServer {
+ public:
+  explicit TestServer(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    _server.Get("/config", [this, handler](const httplib::Request& req, httplib::Response& res) {
+      ++requests;
+      handler(req, res);
+    });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+  }
+  ~TestServer() {
+    _server.stop();
+    _thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/config"; }
+  std::atomic<int> requests{0};
+
+ private:
+  httplib::Server _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+constexpr char kAllKeys[] = R"({
+  "admob_banner_id_android": "B", "admob_interstitial_id_android": "I", "admob_reward_id_android": "R",
+  "use_padding_banner_android": "ON", "padding_banner_x_value_android": "7.5",
+  "padding_banner_y_value_android": "6.5", "game_over_count_show_rate_android": "12",
+  "enable_ads_android": "No", "enable_reward_ads_android": ""})";
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::PlayerPrefs::UseMemory();
+    RC::Reset();
+    RC::SetClock([this] { return now_.load(); });
+  }
+  void TearDown() override {
+    RC::Reset();
+    platform::sdk::ServicesConfig::Set({});
+    std::filesystem::remove(file_);
+  }
+  void UseAddress(const std::string& address, double timeout = 5) {
+    platform::sdk::ServicesConfig config;
+    config.remoteConfigAddress = address;
+    config.remoteConfigTimeoutSeconds = timeout;
+    platform::sdk::ServicesConfig::Set(config);
+  }
+  void UseFile(const std::string& text) {
+    std::ofstream(file_) << text;
+    UseAddress(file_.string());
+  }
+  // Runs the initialisation, then frames until the fetch's completion was handled.
+  void Start(RemoteConfigService& service) {
+    service.SetUpdateAdsDataCallback([this](const AdConfigurationData& data) { delivered_.push_back(data); });
+    init_ = host_->StartCoroutine(service.Initialize());
+    ASSERT_TRUE(init_.IsDone()) << "available dependencies: done in the frame it started";
+    ASSERT_TRUE(testwait::Until([&] { return log_.Contains("Fetch "); }, 5.0, &engine_));
+  }
+
+  platform::Engine engine_;
+  platform::GameObject* host_ = engine_.CreateObject("host");
+  platform::Coroutine init_;
+  platform::LogCapture log_;
+  std::vector<AdConfigurationData> delivered_;
+  std::atomic<std::int64_t> now_{kNow};
+  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "tessary_remote_config_test.json";
+};
+
+TEST_F(RemoteConfigTest, FetchedValuesReachTheAdsCallbackAndThePreferenceStore) {
+  UseFile(kAllKeys);
+  RemoteConfigService service;
+  Start(service);
+  EXPECT_TRUE(log_.Contains("Fetch completed successfully!"));
+  EXPECT_TRUE(service.IsFetchDataCompleted());
+  ASSERT_EQ(delivered_.size(), 1u);
+  EXPECT_EQ(delivered_[0].Admob_Banner_AUID, "B");
+  EXPECT_EQ(delivered_[0].Admob_Interstitial_AUID, "I");
+  EXPECT_EQ(delivered_[0].Admob_Rewarded_AUID, "R");
+  EXPECT_EQ(service.GetAdConfigurationData()->Admob_Rewarded_AUID, "R");
+
+  using platform::PlayerPrefs::GetInt;
+  EXPECT_EQ(GetInt("use_padding_banner", -1), 1);
+  EXPECT_EQ(GetInt("padding_banner_x_value", -1), 8) << "7.5 rounds to even";
+  EXPECT_EQ(GetInt("padding_banner_Y_value", -1), 6) << "6.5 rounds to even";
+  EXPECT_EQ(GetInt("game_over_count_show_rate", -1), 12);
+  EXPECT_EQ(GetInt("enable_ads", -1), 0);
+  EXPECT_EQ(GetInt("enable_reward_ads", -1), 0);
+}
+
+TEST(RemoteConfigValueTest, BooleansAndNumbersReadAsTheSdkReadsThem) {
+  for (const char* yes : {"1", "true", "TRUE", "t", "yes", "Y", "on", "ON"}) EXPECT_TRUE(RC::ConfigValue(yes).BooleanValue()) << yes;
+  for (const char* no : {"0", "false", "F", "no", "No", "n", "off", ""}) EXPECT_FALSE(RC::ConfigValue(no).BooleanValue()) << no;
+  for (const char* bad : {"maybe", " 1", "2"}) EXPECT_THROW(RC::ConfigValue(bad).BooleanValue(), std::invalid_argument) << bad;
+  EXPECT_EQ(RC::ConfigValue("7.5").DoubleValue(), 7.5);
+  EXPECT_EQ(RC::ConfigValue("-3").DoubleValue(), -3.0);
+  EXPECT_EQ(RC::ConfigValue("1e2").DoubleValue(), 100.0);
+  for (const char* bad : {"", "abc", " 1", "0x10", "inf", "nan", "1,5"}) {
+    EXPECT_THROW(RC::ConfigValue(bad).DoubleValue(), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(RemoteConfigTest, EmptyIdentifiersAreDeliveredAsEmptyText) {
+  UseFile(R"({"use_padding_banner_android":"0","padding_banner_x_value_android":"1",
+             "padding_banner_y_value_android":"2","game_over_count_show_rate_android":"3",
+             "enable_ads_android":"1","enable_reward_ads_android":"1",
+             "admob_banner_id_android":"","admob_interstitial_id_android":"","admob_reward_id_android":""})");
+  RemoteConfigService service;
+  Start(service);
+  ASSERT_EQ(delivered_.size(), 1u);
+  for (const auto* id : {&delivered_[0].Admob_Banner_AUID, &delivered_[0].Admob_Interstitial_AUID,
+                         &delivered_[0].Admob_Rewarded_AUID}) {
+    EXPECT_EQ(*id, std::optional<std::string>(""));
+  }
+}
+
+TEST_F(RemoteConfigTest, AValueThatDoesNotReadEndsTheApplicationAtItsStep) {
+  UseFile(R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"9",
+             "game_over_count_show_rate_android":"3","enable_ads_android":"1","enable_reward_ads_android":"1"})");
+  RemoteConfigService first;
+  Start(first);
+  EXPECT_EQ(delivered_.size(), 1u) << "the callback came before the failing step";
+  EXPECT_TRUE(first.IsFetchDataCompleted());
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("use_padding_banner")) << "all three banner values or none";
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("padding_banner_x_value"));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("game_over_count_show_rate"));
+  EXPECT_TRUE(log_.Contains("could not all be applied"));
+
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  platform::PlayerPrefs::DeleteAll();  // no cache
+  UseFile(R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"9",
+             "padding_banner_y_value_android":"4","game_over_count_show_rate_android":"3",
+             "enable_ads_android":"yes","enable_reward_ads_android":"maybe"})");
+  log_.Clear();
+  RemoteConfigService second;
+  Start(second);
+  using platform::PlayerPrefs::GetInt;
+  EXPECT_EQ(GetInt("padding_banner_x_value", -1), 9);
+  EXPECT_EQ(GetInt("game_over_count_show_rate", -1), 3);
+  EXPECT_EQ(GetInt("enable_ads", -1), 1) << "written before the bad value";
+  EXPECT_EQ(GetInt("enable_reward_ads", -1), -1);
+}
+
+TEST_F(RemoteConfigTest, OfflineTheDependenciesStayMissingAndNothingIsFetched) {
+  UseAddress("");
+  platform::PlayerPrefs::SetInt("padding_banner_x_value", 3);
+  RemoteConfigService service;
+  auto init = host_->StartCoroutine(service.Initialize());
+  EXPECT_FALSE(init.IsDone()) << "waits for the fix";
+  ASSERT_TRUE(testwait::Until([&] { return init.IsDone(); }, 5.0, &engine_));
+  EXPECT_TRUE(log_.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
+  engine_.Run(3);
+  EXPECT_FALSE(log_.Contains("Fetch "));
+  EXPECT_FALSE(service.IsFetchDataCompleted());
+  EXPECT_EQ(service.GetAdConfigurationData(), nullptr);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("padding_banner_x_value", -1), 3);
+}
+
+TEST_F(RemoteConfigTest, AThrottlingServerIsNotAskedAgainUntilItsRetryAfterHasPassed) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 429;
+    res.set_header("Retry-After", "120");
+  });
+  UseAddress(server.Url());
+  platform::PlayerPrefs::SetInt("enable_ads", 1);
+  RemoteConfigService service;
+  Start(service);
+  EXPECT_TRUE(log_.Contains("Fetch encountered an error."));
+  EXPECT_TRUE(log_.Contains("Fetch throttled until 2024-06-10T06:15:20Z"));
+  EXPECT_FALSE(service.IsFetchDataCompleted());
+  EXPECT_EQ(platform::PlayerPrefs::Store().values().size(), 1u) << "nothing applied";
+
+  log_.Clear();
+  service.FetchData();
+  ASSERT_TRUE(testwait::Until([&] { return log_.Contains("Fetch throttled until"); }, 5.0, &engine_));
+  EXPECT_EQ(server.requests, 1) << "still throttled: not asked";
+
+  now_ += 121 * 1000;
+  log_.Clear();
+  service.FetchData();
+  ASSERT_TRUE(testwait::Until([&] { return log_.Contains("Fetch throttled until"); }, 5.0, &engine_));
+  EXPECT_EQ(server.requests, 2);
+  EXPECT_EQ(RC::RetryAfterEndMs("Wed, 21 Oct 2015 07:28:00 GMT", 0, -1), 1445412480000);
+  EXPECT_EQ(RC::RetryAfterEndMs("soon", 5, 99), 99);
+}
+
+TEST_F(RemoteConfigTest, AFetchThatTimesOutFailsAndAppliesNothing) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    res.set_content(kAllKeys, "application/json");
+  });
+  UseAddress(server.Url(), 0.2);
+  RemoteConfigService service;
+  Start(service);
+  EXPECT_TRUE(log_.Contains("Fetch encountered an error."));
+  EXPECT_TRUE(log_.Contains("Fetch failed for unknown reason"));
+  EXPECT_TRUE(delivered_.empty());
+  EXPECT_TRUE(platform::PlayerPrefs::Store().values().empty());
+}
+
+TEST_F(RemoteConfigTest, AnAnswerIsCachedInTheStoreForTwelveHours) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content(kAllKeys, "application/json"); });
+  UseAddress(server.Url());
+  {
+    RemoteConfigService first;
+    Start(first);
+  }
+  EXPECT_EQ(server.requests, 1);
+  EXPECT_TRUE(platform::PlayerPrefs::HasKey(RC::kCacheKey));
+
+  // The next start of the game, eleven hours later: the cache answers.
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  now_ += 11LL * 3600 * 1000;
+  platform::PlayerPrefs::DeleteKey("padding_banner_x_value");
+  log_.Clear();
+  {
+    RemoteConfigService second;
+    Start(second);
+    EXPECT_TRUE(second.IsFetchDataCompleted());
+  }
+  EXPECT_EQ(server.requests, 1);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("padding_banner_x_value", -1), 8);
+
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  now_ += 2LL * 3600 * 1000;
+  log_.Clear();
+  RemoteConfigService third;
+  Start(third);
+  EXPECT_EQ(server.requests, 2) << "thirteen hours on, the server is asked again";
+}
+
+}  // namespace
