@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/prefs.h"
 #include "platform/render/screen.h"
+#include "platform/sdk/event_log.h"
 
 namespace App {
 
@@ -25,6 +26,8 @@ GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
   } else {
     platform::PlayerPrefs::Use(std::make_shared<platform::PrefsStore>(
         std::make_shared<platform::FilePrefsBackend>(platform::PlayerPrefs::DefaultFile())));
+    // Analytics events go to the file beside the preferences; otherwise they stay in memory.
+    platform::EventLog::UseFile(platform::EventLog::DefaultFile());
   }
   _engine = std::make_unique<platform::Engine>();
   platform::Screen::SetSize(_settings.screenWidth, _settings.screenHeight, _settings.screenDpi);

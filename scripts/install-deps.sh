@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libglm-dev libstb-dev libssl-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core
