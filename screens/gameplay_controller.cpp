@@ -1,0 +1,237 @@
+#include "screens/gameplay_controller.h"
+
+#include <string>
+
+#include "ads/ads_reward_helper.h"
+#include "ads/i_ads_service.h"
+#include "app/constants.h"
+#include "app/g.h"
+#include "gameplay/box.h"
+#include "gameplay/directions.h"
+#include "gameplay/end_panels.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/tile.h"
+#include "gameplay/tutorial.h"
+#include "levels/player_pref_helper.h"
+#include "levels/x_random.h"
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+#include "screens/framework/scene_manager.h"
+#include "ui/button_holder.h"
+#include "ui/x_button.h"
+#include "ui/x_text.h"
+#include "util/task.h"
+
+namespace Scenes {
+
+using Gameplay::GameController;
+using State = GameController::GameState;
+namespace Config = C::GameplayConfig;
+
+float GameplayController::NextLevelDelaySeconds() { return Config::TimeDelayEffectFireworkInSeconds - 0.3f; }
+
+namespace {
+
+bool RewardedVideoLoaded() { return G::HasAdsService() && G::AdsService().IsRewardedAdLoaded(); }
+
+// The first roll in table order that paints a tile: what the tutorial's hand shows.
+std::optional<Gameplay::Direction> PaintingRoll(const GameController& game) {
+  const Gameplay::Box* cube = game.Cube();
+  if (!cube) return std::nullopt;
+  std::vector<Gameplay::Tile*> tiles;
+  for (const Gameplay::DirectionInfo& d : Gameplay::Directions::Table()) {
+    tiles.clear();
+    if (!cube->CanMove(game.GridTiles(), d.vector, tiles)) continue;
+    for (const Gameplay::Tile* t : tiles) {
+      if (!t->IsCollected()) return d.direction;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GameplayController::OnActive(ZZ::DataPtr) {
+  GameController->Setup();
+  platform::ObjectRef<Gameplay::GameController> game(GameController);
+  ZTask::TaskManager::DoNextFrame([game] {
+    if (Gameplay::GameController* g = game.get()) g->Init();
+  });
+  reset(true);
+  changeBackground();
+  updateUI();
+  if (GameOver) {
+    GameOver->Init();
+    GameOver->OnReplay = [this] { restart(); };
+  }
+  if (GameComplete) {
+    GameComplete->Init();
+    GameComplete->OnNextLevel = [this] { loadNextLevel(); };
+  }
+  SkipBt->Reset();
+}
+
+void GameplayController::OnShown() {
+  _gameEvents = {{&GameController->OnGameStart, GameController->OnGameStart.Add([this] { onStartGame(); })},
+                 {&GameController->OnGameComplete, GameController->OnGameComplete.Add([this] { onFinishLevel(); })},
+                 {&GameController->OnGameOver, GameController->OnGameOver.Add([this] { onGameOver(); })}};
+  _tutorialStepEvent = GameController->OnShowTutorialStep.Add([this](Data::ObjectType t) { onShowTutorialStep(t); });
+  RestartBtn->OnClicked += [this](UI::XButton&) { restart(); };
+  SettingsBtn->OnClicked += [this](UI::XButton&) { onSettings(); };
+  _skipClick = SkipBt->OnClicked.Add([this] { onSkip(); });
+  SkipBt->Init();
+  // The first level may already be playable when the fade-in ends.
+  if (GameController->State() == State::Running) onStartGame();
+}
+
+void GameplayController::OnHidden() {
+  for (auto& [event, id] : _gameEvents) event->Remove(id);
+  _gameEvents.clear();
+  GameController->OnShowTutorialStep.Remove(_tutorialStepEvent);
+  RestartBtn->RemoveAllListeners();
+  SkipBt->OnClicked.Remove(_skipClick);
+  SkipBt->OnSceneHidden();
+  SettingsBtn->RemoveAllListeners();
+}
+
+void GameplayController::Update() {
+  updateSkipTimer();
+  if (_tutorialRunning && GameController->Cube() && GameController->Cube()->GridPosition() != _tutorialStart) {
+    endTutorial();
+  }
+}
+
+void GameplayController::updateSkipTimer() {
+  if (_isPause || GameController->State() != State::Running || SkipBt->IsEnable() || _isUseSkip) return;
+  _skipTimer += platform::Time::deltaTime();
+  if (_skipTimer < Config::DelayShowSkipInSeconds || SkipBt->IsEnable()) return;
+  if (!_enableRewardAds || RewardedVideoLoaded()) SkipBt->Show();
+}
+
+void GameplayController::reset(bool forceReset) {
+  if (forceReset) _isUseSkip = false;
+  _skipTimer = 0.0f;
+  if (SkipBt->IsEnable()) SkipBt->Hide();
+  _enableRewardAds = Data::PlayerPrefHelper::EnableRewardAds();
+  _isPause = false;
+  if (G::HasAdsService()) G::AdsService().CheckAndPreLoadAds();
+}
+
+void GameplayController::onStartGame() {
+  updateUI();
+  startTutorial();
+}
+
+void GameplayController::onFinishLevel() {
+  if (LevelText) LevelText->gameObject().SetActive(false);
+  if (SkipBt->IsEnable()) SkipBt->Hide();
+  endTutorial();
+  Data::PlayerPrefHelper::AddGameOverCount();
+  platform::ObjectRef<GameplayController> self(this);
+  platform::Tweens::DelayedCall(NextLevelDelaySeconds(), [self] {
+    GameplayController* screen = self.get();
+    if (!screen) return;
+    Data::PlayerPrefHelper::CanShowRate();
+    screen->restart();
+  })
+      .SetUpdate(true)
+      .SetTarget(gameObject());
+}
+
+void GameplayController::onGameOver() {
+  reset(true);
+  if (GameOver) GameOver->Show();
+}
+
+void GameplayController::onShowTutorialStep(Data::ObjectType type) {
+  if (Tutorial) Tutorial->SetStep(type);
+  if (type == Data::ObjectType::ExitPoint) {
+    GameController->OnShowTutorialStep.Remove(_tutorialStepEvent);
+    RestartBtn->gameObject().SetActive(true);
+  }
+}
+
+void GameplayController::restart() {
+  reset(true);
+  changeBackground();
+  updateUI();
+  GameController->Restart();
+}
+
+void GameplayController::loadNextLevel() {
+  reset(true);
+  updateUI();
+  GameController->Restart();
+}
+
+void GameplayController::onSkip() {
+  if (!_enableRewardAds) {
+    onSkipHolderViewAdsSuccess();
+    return;
+  }
+  AdsRewardHelper* helper = AdsRewardHelper::Instance();
+  if (helper && RewardedVideoLoaded()) {
+    helper->OnWatchAdsSuccess = [this] { onSkipHolderViewAdsSuccess(); };
+    helper->OnWatchAdsFailed = [this] { onSkipHolderViewAdsFail(); };
+    helper->ShowVideoAds();
+    return;
+  }
+  SkipBt->Hide();
+}
+
+void GameplayController::onSkipHolderViewAdsSuccess() {
+  if (AdsRewardHelper* helper = AdsRewardHelper::Instance()) helper->ClearAllEvents();
+  _isUseSkip = true;
+  GameController->CompleteLevel(false);
+  SkipBt->Hide();
+}
+
+void GameplayController::onSkipHolderViewAdsFail() {
+  if (AdsRewardHelper* helper = AdsRewardHelper::Instance()) helper->ClearAllEvents();
+  SkipBt->Hide();
+}
+
+void GameplayController::onSettings() {
+  _isPause = true;
+  platform::ObjectRef<GameplayController> self(this);
+  auto data = std::make_shared<ZZ::Data>(nullptr, [self](ZZ::Controller*) {
+    if (GameplayController* screen = self.get()) screen->_isPause = false;
+  });
+  ZZ::SceneManager::View(C::Scenes::Popups::Settings, false, true, data);
+}
+
+void GameplayController::updateUI() {
+  if (!LevelText) return;
+  LevelText->gameObject().SetActive(true);
+  LevelText->SetValue("LEVEL " + std::to_string(Data::PlayerPrefHelper::GetCurrentLevel()));
+}
+
+void GameplayController::changeBackground() {
+  if (!_background || _backgroundSprites.empty()) return;
+  const int n = static_cast<int>(_backgroundSprites.size());
+  _background->SetSprite(_backgroundSprites[static_cast<std::size_t>(Utils::XRandom::Range(0, n))]);
+}
+
+bool GameplayController::IsTutorialShowing() const { return _tutorialRunning; }
+
+void GameplayController::startTutorial() {
+  if (!Tutorial || Tutorial->IsClosing() || Data::PlayerPrefHelper::GetCurrentLevel() != 1) return;
+  const std::optional<Gameplay::Direction> roll = PaintingRoll(*GameController);
+  if (!roll) return;
+  Tutorial->SetDirection(*roll);
+  _tutorialStart = GameController->Cube()->GridPosition();
+  if (!_tutorialRunning) Tutorial->Show();
+  _tutorialRunning = true;
+  // One thing to do on the first screen: swipe.
+  RestartBtn->gameObject().SetActive(false);
+}
+
+void GameplayController::endTutorial() {
+  if (!_tutorialRunning) return;
+  _tutorialRunning = false;
+  if (Tutorial) Tutorial->hide();
+  RestartBtn->gameObject().SetActive(true);
+}
+
+}  // namespace Scenes

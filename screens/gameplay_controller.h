@@ -1,0 +1,107 @@
+// The controller of the gameplay scene "Tessary": it owns the board's game controller
+// and the end panels, shows the level caption, changes the background picture, offers
+// restart and settings, and after ten seconds of running play offers a skip that
+// completes the level for a rewarded video (or for free when rewarded videos are off).
+// After a completed level it waits 2.3 s of real time and starts the next one.
+//
+// Per level: reset clears the skip state -> the skip timer runs while the board is
+// Running, the settings popup is closed and no skip is offered or used -> completion
+// (solved or skipped): caption hidden, 2.3 s later restart builds the stored next level.
+//
+// The first level teaches the swipe: a hand swipes along a roll that paints a tile
+// until the block has made its first roll; the restart button waits until then.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "levels/map_data.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "screens/framework/controller.h"
+
+namespace platform {
+class Image;
+}
+
+namespace UI {
+class ButtonHolder;
+class XButton;
+class XText;
+}  // namespace UI
+
+namespace Gameplay {
+class GameController;
+class GameComplete;
+class GameOver;
+class Tutorial;
+}  // namespace Gameplay
+
+namespace Scenes {
+
+class GameplayController : public ZZ::Controller {
+ public:
+  static constexpr char kSceneName[] = "Tessary";
+  // The next level starts this long (real time) after a completion: the celebration
+  // minus a little, so the new board rises as the fireworks fade.
+  static float NextLevelDelaySeconds();
+
+  // Set in the scene.
+  Gameplay::GameController* GameController = nullptr;
+  Gameplay::GameOver* GameOver = nullptr;
+  Gameplay::GameComplete* GameComplete = nullptr;
+  platform::ObjectRef<Gameplay::Tutorial> Tutorial;  // goes once it has taught the swipe
+  UI::XText* LevelText = nullptr;
+  UI::XButton* RestartBtn = nullptr;
+  UI::ButtonHolder* SkipBt = nullptr;
+  UI::XButton* SettingsBtn = nullptr;
+  platform::Image* _background = nullptr;
+  std::vector<std::string> _backgroundSprites;  // never empty
+
+  std::string SceneName() const override { return kSceneName; }
+  void OnActive(ZZ::DataPtr data) override;
+  void OnShown() override;
+  void OnHidden() override;
+  void Update() override;
+
+  // Read-outs for the front ends and tests.
+  bool IsUseSkip() const { return _isUseSkip; }
+  float SkipTimer() const { return _skipTimer; }
+  bool EnableRewardAds() const { return _enableRewardAds; }
+  bool IsPause() const { return _isPause; }
+  bool IsTutorialShowing() const;
+
+ private:
+  void onStartGame();
+  void onFinishLevel();
+  void onGameOver();
+  void onShowTutorialStep(Data::ObjectType type);
+  void restart();
+  void loadNextLevel();
+  void onSkip();
+  void onSkipHolderViewAdsSuccess();
+  void onSkipHolderViewAdsFail();
+  void onSettings();
+  void reset(bool forceReset);
+  void updateUI();
+  void changeBackground();
+  void updateSkipTimer();
+  void startTutorial();
+  void endTutorial();
+
+  bool _isUseSkip = false;
+  float _skipTimer = 0.0f;  // seconds of running play towards the skip
+  bool _enableRewardAds = true;
+  bool _isPause = false;
+
+  std::vector<std::pair<platform::Event<>*, platform::Event<>::Id>> _gameEvents;
+  platform::Event<Data::ObjectType>::Id _tutorialStepEvent = 0;
+  platform::Event<>::Id _skipClick = 0;
+  bool _tutorialRunning = false;
+  glm::ivec3 _tutorialStart{0};  // the block's grid position when the tutorial began
+};
+
+}  // namespace Scenes

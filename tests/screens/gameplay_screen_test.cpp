@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/constants.h"
+#include "app/g.h"
+#include "audio/audio_player.h"
+#include "gameplay/box.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/tutorial.h"
+#include "levels/data_service.h"
+#include "levels/player_pref_helper.h"
+#include "levels/x_random.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/data/prefs.h"
+#include "platform/data/resources.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/ui/ui.h"
+#include "screens/framework/scene_manager.h"
+#include "screens/gameplay_controller.h"
+#include "screens/gameplay_scene.h"
+#include "screens/screen_rig.h"
+#include "ui/button_holder.h"
+#include "ui/x_button.h"
+#include "ui/x_text.h"
+
+using namespace platform;
+using Gameplay::GameController;
+using Scenes::GameplayController;
+using State = GameController::GameState;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+int Frames(float seconds) { return static_cast<int>(seconds / kStep + 0.5f); }
+
+// The gameplay scene opened the way start-up opens it, on the shipped levels, with the
+// services it needs; the settings popup is a probe screen.
+class GameplayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1080, 1920, 420);
+    store = PlayerPrefs::UseMemory();
+    Utils::XRandom::Seed(3);
+    previous = Resources::SetProvider(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR));
+    G::SetDataService(std::make_shared<Data::DataService>());
+    GameObject* audioObject = engine.CreateObject("AudioPlayer");
+    auto* audio = audioObject->AddComponent<AudioPlayer>();
+    audio->Init();
+    std::vector<AudioPlayer::AudioClipData> clips;
+    for (const char* id : {"button_click", "flip_sfx_final", "finish_level_sfx"}) {
+      clips.push_back({AudioClip::Silent(id, 0.2f), id});
+    }
+    audio->Ready(clips, {});
+    G::SetAudioPlayer(audio);
+    ZZ::SceneManager::SetSceneFadeTime(0.25f);
+    ZZ::SceneManager::SetSceneAnimationTime(0.25f);
+    screens_test::RegisterProbe(C::Scenes::Popups::Settings);
+    Scenes::RegisterGameplayScene();
+  }
+  void TearDown() override {
+    Resources::SetProvider(previous);
+    G::Reset();
+    Screen::Reset();
+  }
+
+  // Opens the scene and runs until its first level is playable and the fade is over.
+  void Open() {
+    ZZ::SceneManager::Scene(GameplayController::kSceneName, true, nullptr);
+    ASSERT_TRUE(engine.RunUntil([&] { return (screen = Screen()) && Game().State() == State::Running; }, 300));
+    ASSERT_TRUE(engine.RunUntil([] { return !ZZ::SceneManager::ActiveShield(); }, 300));
+  }
+  static GameplayController* Screen() {
+    return dynamic_cast<GameplayController*>(ZZ::SceneManager::Registered(GameplayController::kSceneName));
+  }
+  GameController& Game() const { return *screen->GameController; }
+
+  glm::vec2 CentreOf(GameObject& o) {
+    UiSystem::LayoutNow();
+    return o.GetComponent<RectTransform>()->screenRect().center();
+  }
+  void Tap(GameObject& o) {
+    const glm::vec2 p = CentreOf(o);
+    Input::Feed().TouchBegin(0, p);
+    Input::Feed().TouchEnd(0, p, 1);
+    engine.Run(2, kStep);
+  }
+  void Swipe(glm::vec2 from, glm::vec2 dir) {
+    Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
+    engine.Run(4, kStep);
+  }
+  // Level 1 is one roll up.
+  void SolveLevelOne() {
+    Swipe({540, 700}, {0, 1});
+    ASSERT_TRUE(engine.RunUntil([&] { return Game().IsBoardCompleted(); }, 120));
+  }
+  // Runs play time while the board reads swipes.
+  void PlayFor(float seconds) { engine.Run(Frames(seconds), kStep); }
+
+  Engine engine;
+  std::shared_ptr<PrefsStore> store;
+  std::shared_ptr<ResourceProvider> previous;
+  GameplayController* screen = nullptr;
+};
+
+TEST_F(GameplayScreen, LevelOneTeachesTheSwipeAndACompletedLevelContinuesAfterTheDelay) {
+  Open();
+  EXPECT_EQ(screen->LevelText->Value(), "LEVEL 1");
+  const auto& pictures = Scenes::GameplayScene::BackgroundSprites();
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), screen->_background->sprite()), pictures.end());
+
+  // A hand swipes up, the one roll that paints; nothing else on the screen asks for a tap.
+  ASSERT_TRUE(screen->IsTutorialShowing());
+  Gameplay::Tutorial* tutorial = screen->Tutorial.get();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_NEAR(tutorial->Hand()->gameObject().parent()->transform().localEulerAngles().z, 90.0f, 0.01f);
+  EXPECT_FALSE(screen->RestartBtn->gameObject().activeSelf());
+  engine.Run(Frames(0.6f), kStep);
+
+  // A swipe that starts on the hand reaches the board.
+  Swipe(CentreOf(tutorial->Hand()->gameObject()), {0, 1});
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().IsBoardCompleted(); }, 120));
+  const double completedAt = engine.clock().unscaledTime;
+  engine.Run(Frames(0.4f), kStep);
+  EXPECT_FALSE(screen->Tutorial) << "the tutorial goes once the block has rolled";
+  EXPECT_TRUE(screen->RestartBtn->gameObject().activeSelf());
+  EXPECT_FALSE(screen->LevelText->gameObject().activeSelf());
+  EXPECT_EQ(Data::PlayerPrefHelper::GetGameOverCount(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+
+  // The next level is built 2.3 s of real time after the completion, whatever the
+  // game's time scale.
+  engine.SetTimeScale(0.5f);
+  engine.RunUntil([&] { return !Game().IsBoardCompleted(); }, 600);
+  engine.SetTimeScale(1.0f);
+  EXPECT_NEAR(engine.clock().unscaledTime - completedAt, GameplayController::NextLevelDelaySeconds(), 2 * kStep);
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 10));
+  EXPECT_TRUE(screen->LevelText->gameObject().activeSelf());
+  EXPECT_EQ(screen->LevelText->Value(), "LEVEL 2");
+  EXPECT_FALSE(screen->IsTutorialShowing());
+}
+
+class FreeSkip : public GameplayScreen {
+ protected:
+  void SetUp() override {
+    GameplayScreen::SetUp();
+    PlayerPrefs::SetInt(Framework::C::Enable_Reward_Ads_Key, 0);  // rewarded videos off
+  }
+};
+
+TEST_F(FreeSkip, TheSkipTimerCountsOnlyUnpausedRunningPlay) {
+  Open();
+  EXPECT_FALSE(screen->EnableRewardAds());
+  PlayFor(4.0f);
+
+  // The settings popup stops the timer; closing it resumes from the same value.
+  Tap(screen->SettingsBtn->gameObject());
+  EXPECT_TRUE(screen->IsPause());
+  const float atPause = screen->SkipTimer();
+  PlayFor(5.0f);
+  EXPECT_FLOAT_EQ(screen->SkipTimer(), atPause);
+  ZZ::SceneManager::Close(false);
+  engine.Run(2, kStep);
+  EXPECT_FALSE(screen->IsPause());
+  EXPECT_NEAR(screen->SkipTimer(), atPause + 2 * kStep, 0.001f);
+
+  // A board that is Waiting holds the timer too.
+  Game().SetState(State::Waiting);
+  const float atWait = screen->SkipTimer();
+  PlayFor(8.0f);
+  EXPECT_FLOAT_EQ(screen->SkipTimer(), atWait);
+  EXPECT_FALSE(screen->SkipBt->IsEnable());
+  Game().SetState(State::Running);
+
+  PlayFor(10.0f - atWait - 0.2f);
+  EXPECT_FALSE(screen->SkipBt->IsEnable());
+  PlayFor(0.4f);
+  EXPECT_TRUE(screen->SkipBt->IsEnable());
+  EXPECT_GE(screen->SkipTimer(), C::GameplayConfig::DelayShowSkipInSeconds);
+}
+
+TEST_F(FreeSkip, ASkipEndsTheLevelLikeASolveAndASolveAfterItCountsNothing) {
+  Open();
+  PlayFor(10.0f);
+  ASSERT_TRUE(engine.RunUntil([&] { return screen->SkipBt->IsEnable(); }, 30));
+  PlayFor(0.6f);  // slid in
+  Tap(screen->SkipBt->ActionButton()->gameObject());
+  EXPECT_TRUE(screen->IsUseSkip());
+  EXPECT_TRUE(Game().IsBoardCompleted());
+  EXPECT_FALSE(screen->SkipBt->IsEnable());
+  EXPECT_FALSE(screen->LevelText->gameObject().activeSelf());
+  EXPECT_EQ(Data::PlayerPrefHelper::GetGameOverCount(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+
+  // The skipped board still takes swipes until the next level starts: solving it must
+  // not finish a second level.
+  EXPECT_EQ(Game().State(), State::Running);
+  SolveLevelOne();
+  engine.Run(Frames(0.5f), kStep);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetGameOverCount(), 1);
+
+  ASSERT_TRUE(engine.RunUntil([&] { return !Game().IsBoardCompleted() && Game().State() == State::Running; }, 300));
+  EXPECT_EQ(screen->LevelText->Value(), "LEVEL 2");
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
+  EXPECT_FALSE(screen->IsUseSkip());
+  EXPECT_FLOAT_EQ(screen->SkipTimer(), 0.0f);
+}
+
+}  // namespace
