@@ -89,6 +89,7 @@ bool IsLevelName(std::string_view name);
 }  // namespace GameplayConfig
 
 namespace Scenes {
+inline constexpr char Entrance[] = "Entrance";  // the first scene: start-up
 inline constexpr char Tessary[] = "Tessary";    // the gameplay scene
 inline constexpr char Loading[] = "Loading";    // the loading overlay
 inline constexpr char Home[] = "Home";          // known to analytics only

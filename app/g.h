@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/core/routine.h"
+
 class AudioPlayer;
 
 namespace Data {
@@ -43,4 +45,12 @@ class G {
   static void SetCrashReportingService(std::shared_ptr<Framework::Interface::IService> service);
   // Empties every slot.
   static void Reset();
+
+  // The start-up sequence: creates and initialises, one after the other, the level
+  // loader, the crash-reporting service, the audio player (on a surviving "AudioPlayer"
+  // object) and the ads service, then the remote configuration, which hands every
+  // configuration it fetches to the ads service; then waits for the end of the frame.
+  // A step that fails or runs longer than kStepTimeLimitSeconds is logged and skipped.
+  static platform::Routine Init();
+  static constexpr double kStepTimeLimitSeconds = 30.0;  // real time
 };

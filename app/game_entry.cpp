@@ -4,16 +4,19 @@
 
 #include "app/constants.h"
 #include "app/g.h"
-#include "audio/audio_player.h"
+#include "ads/ads_service.h"
+#include "app/game_scenes.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/gameplay_rig.h"
-#include "levels/data_service.h"
 #include "levels/x_random.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/data/prefs.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/event_log.h"
+#include "platform/sdk/mobile_ads.h"
+#include "screens/framework/scene_manager.h"
+#include "screens/gameplay_controller.h"
 
 namespace App {
 
@@ -35,6 +38,10 @@ GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
 
 GameEntry::~GameEntry() {
   if (_started) Shutdown();
+  // Nothing of the ads network may call back into a game that is going: its thread
+  // stops first, then the process-wide ad event lists forget this game's handlers.
+  platform::MobileAds::Reset();
+  Framework::Service::Ads::AdsService::ClearAllEvents();
   // The registry refers to objects of this engine.
   G::Reset();
   _engine.reset();
@@ -43,23 +50,10 @@ GameEntry::~GameEntry() {
 void GameEntry::Start() {
   if (_started) throw std::logic_error("the game has started already");
   _started = true;
-  platform::Engine& engine = *_engine;
-
-  G::SetDataService(std::make_shared<Data::DataService>());
-  platform::GameObject* audioObject = engine.CreateObject("AudioPlayer");
-  engine.DontDestroyOnLoad(audioObject);
-  auto* audio = audioObject->AddComponent<AudioPlayer>();
-  audio->Init();
-  audio->Ready(AudioPlayer::LoadCatalogue({C::AudioIds::Sound::ButtonClick, C::AudioIds::Sound::CubeFlipFinish,
-                                           C::AudioIds::Sound::LevelFinish}),
-               {});
-  G::SetAudioPlayer(audio);
-
-  // The rig registers the board and effect templates it builds from.
-  Gameplay::GameplayRig rig = Gameplay::MakeGameplayRig();
-  _controller = rig.Controller;
-  _controller->Setup();
-  _controller->Init();
+  // The way the app starts on a device: the first scene holds the start-up object,
+  // which brings up the services and then opens the gameplay scene.
+  RegisterGameScenes();
+  platform::SceneManager::LoadSceneAsync(C::Scenes::Entrance, platform::LoadSceneMode::Single);
 }
 
 void GameEntry::Frame(float realDeltaSeconds) { _engine->Tick(realDeltaSeconds); }
@@ -74,9 +68,15 @@ bool GameEntry::Shutdown() {
   return *_shutdown;
 }
 
+Gameplay::GameController* GameEntry::FindController() const {
+  auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary));
+  return screen ? screen->GameController : nullptr;
+}
+
 Gameplay::GameController& GameEntry::controller() {
-  if (!_controller) throw std::logic_error("the game has not started");
-  return *_controller;
+  Gameplay::GameController* controller = _started ? FindController() : nullptr;
+  if (!controller) throw std::logic_error("the gameplay scene is not open yet");
+  return *controller;
 }
 
 }  // namespace App

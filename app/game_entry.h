@@ -41,8 +41,9 @@ class GameEntry {
   GameEntry(const GameEntry&) = delete;
   GameEntry& operator=(const GameEntry&) = delete;
 
-  // Fills the service registry, registers the templates, builds the game and starts
-  // the first level (it becomes playable at the end of the next frame). Once.
+  // Registers the game's scenes and loads the start-up scene, as the app does on a
+  // device: the frames that follow bring up the services, then the gameplay scene
+  // opens and its first level starts. Once.
   void Start();
   // One frame of `realDeltaSeconds` of real time.
   void Frame(float realDeltaSeconds);
@@ -54,13 +55,14 @@ class GameEntry {
   bool Shutdown();
 
   platform::Engine& engine() { return *_engine; }
-  // The game being played; valid after Start().
+  // The game being played, once the gameplay scene has opened (none before).
+  Gameplay::GameController* FindController() const;
+  // The same; raises std::logic_error before the gameplay scene has opened.
   Gameplay::GameController& controller();
 
  private:
   GameSettings _settings;
   std::unique_ptr<platform::Engine> _engine;
-  Gameplay::GameController* _controller = nullptr;
   bool _started = false;
   std::optional<bool> _shutdown;  // the answer of Shutdown(), once it ran
 };

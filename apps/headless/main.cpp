@@ -1,27 +1,52 @@
-// Headless runner: plays the game with no window, frame by frame on the game's own
-// code path, for soak runs, benchmarks and a quick look at the game from a terminal.
-// Each level is solved by levelkit and the solution is swiped into the input feed as
-// a player would, then the next level follows the way the gameplay screen does it.
+// Headless runner: the whole game with no window, frame by frame, started the way a
+// front end starts it (the start-up scene, the services, then the gameplay scene), for
+// soak runs, benchmarks and a quick look at the game from a terminal. Each level is
+// solved by levelkit and the solution is swiped into the input feed as a player would;
+// on every Nth level (--skip-every) it waits for the skip button instead and taps it,
+// which plays a rewarded video of the ads stand-in. The gameplay screen moves on to
+// the next level by itself.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/constants.h"
 #include "app/g.h"
 #include "app/game_entry.h"
+#include "gameplay/box.h"
 #include "gameplay/directions.h"
 #include "gameplay/game_controller.h"
 #include "levels/data_service.h"
 #include "levels/player_pref_helper.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/log.h"
+#include "platform/core/system.h"
+#include "platform/data/file_system.h"
+#include "platform/data/resources.h"
+#include "platform/input/input.h"
+#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/services_config.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "screens/framework/scene_manager.h"
+#include "screens/gameplay_controller.h"
 #include "tools/levelkit/level.h"
 #include "tools/levelkit/solver.h"
 #include "tools/levelkit/state_graph.h"
+#include "ui/button_holder.h"
+#include "ui/x_button.h"
 
 namespace {
+
+using Gameplay::GameController;
+using State = GameController::GameState;
 
 struct Options {
   int levels = 12;
@@ -29,17 +54,24 @@ struct Options {
   bool quiet = false;
   int fps = 60;
   long seed = -1;
+  int skipEvery = 0;  // 0: never skip
+  std::string data;   // empty: the default data folder
 };
 
 void Usage() {
   std::puts(
       "usage: tessary_headless [--levels N] [--fresh] [--seed S] [--fps F] [--quiet]\n"
-      "  --levels N  levels to play, one after another (default 12)\n"
-      "  --fresh     start from a new player (nothing read or written on disk)\n"
-      "  --seed S    fix the random draws (level pools, colours, effects)\n"
-      "  --fps F     frames per second of the simulated clock (default 60)\n"
-      "  --quiet     only the summary line\n"
-      "Progress is kept in $XDG_DATA_HOME/tessary/prefs.json unless --fresh.");
+      "                        [--data DIR] [--skip-every N]\n"
+      "  --levels N      levels to play, one after another (default 12)\n"
+      "  --fresh         start from a new player (nothing read or written on disk)\n"
+      "  --seed S        fix the random draws (level pools, colours, effects)\n"
+      "  --fps F         frames per second of the simulated clock (default 60)\n"
+      "  --quiet         only the summary line\n"
+      "  --data DIR      the folder of the preferences and the events file\n"
+      "                  (default $XDG_DATA_HOME/tessary)\n"
+      "  --skip-every N  on every Nth level make no move, wait for the skip button\n"
+      "                  and tap it (a rewarded video of the ads stand-in)\n"
+      "The assets folder is $TESSARY_ASSETS, or 'assets' beside the program.");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -58,6 +90,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.fps = static_cast<int>(v);
     } else if (a == "--seed" && value(v) && v >= 0) {
       o.seed = v;
+    } else if (a == "--skip-every" && value(v) && v > 0) {
+      o.skipEvery = static_cast<int>(v);
+    } else if (a == "--data" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      o.data = argv[++i];
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--quiet") {
@@ -74,6 +110,119 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
+// Percentile of sorted values, nearest rank.
+double Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  const auto rank = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+class Runner {
+ public:
+  Runner(App::GameEntry& entry, float step) : _entry(entry), _step(step) {}
+
+  // One frame through the entry's frame function, as a window's would; its CPU time
+  // is recorded.
+  void Frame() {
+    const std::clock_t before = std::clock();
+    _entry.Frame(_step);
+    _cpuMs.push_back(1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
+  }
+  // Frames until `done`; false when `maxFrames` pass first. With `waitsOutside`, real
+  // time passes between frames while it holds: the ads stand-in works in real time.
+  template <typename Done, typename Outside>
+  bool FramesUntil(const Done& done, int maxFrames, const Outside& waitsOutside) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+      Frame();
+      if (waitsOutside()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  template <typename Done>
+  bool FramesUntil(const Done& done, int maxFrames) {
+    return FramesUntil(done, maxFrames, [] { return false; });
+  }
+  int Seconds(float s) const { return static_cast<int>(s / _step + 0.5f); }
+
+  Scenes::GameplayController& Screen() {
+    auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary));
+    if (!screen) throw std::runtime_error("the gameplay scene is not open");
+    return *screen;
+  }
+  GameController& Game() { return *Screen().GameController; }
+  bool Playable() {
+    const GameController* game = _entry.FindController();
+    return game && game->State() == State::Running && !game->IsBoardCompleted() && !ZZ::SceneManager::ActiveShield();
+  }
+
+  // Swipes the solution in; returns the rolls made and counts refused moves.
+  int Solve(const std::string& name) {
+    const Levelkit::Level level = Levelkit::LevelFromMap(G::DataService().GetLevelData(name));
+    const auto starts = level.Starts();
+    if (starts.empty()) throw std::runtime_error(name + " has no start point");
+    const Levelkit::Solution plan = Levelkit::Solve(Levelkit::StateGraph::Build(level, starts.front()));
+    if (plan.status == Levelkit::Solution::Status::Unsolvable) throw std::runtime_error(name + " cannot be solved");
+    for (char move : plan.moves) {
+      GameController& game = Game();
+      if (!FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10))) {
+        throw std::runtime_error(name + ": the board stopped reading swipes");
+      }
+      const Gameplay::BoxRules::Pose before = game.Cube()->Pose();
+      // The screen's up is the grid's +z.
+      const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(Levelkit::DirectionFromLetter(move)).step;
+      const glm::vec2 dir(grid.x, grid.z);
+      const glm::vec2 from(540.0f, 960.0f);
+      platform::Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
+      FramesUntil([&] { return game.State() == State::Waiting || game.IsBoardCompleted(); }, Seconds(1));
+      FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10));
+      if (game.Cube()->Pose() == before) ++refused;
+    }
+    return static_cast<int>(plan.moves.size());
+  }
+
+  // Waits, without a move, for the skip button, then taps it through the input feed.
+  void Skip(const std::string& name) {
+    Scenes::GameplayController& screen = Screen();
+    UI::ButtonHolder& holder = *screen.SkipBt;
+    // Past the ten seconds of play the button waits for a loaded video: real time.
+    const bool offered = FramesUntil([&] { return holder.IsEnable(); }, Seconds(12) + 60000,
+                                     [&] { return screen.SkipTimer() >= C::GameplayConfig::DelayShowSkipInSeconds; });
+    if (!offered) throw std::runtime_error(name + ": the skip button was never offered");
+    for (int i = 0; i < Seconds(UI::ButtonHolder::kSlideSeconds + 0.1f); ++i) Frame();
+    platform::UiSystem::LayoutNow();
+    auto* rect = holder.ActionButton()->gameObject().GetComponent<platform::RectTransform>();
+    const glm::vec2 at = rect->screenRect().center();
+    platform::Input::Feed().TouchBegin(0, at);
+    platform::Input::Feed().TouchEnd(0, at, 1);
+    // The video plays for real seconds of the ads stand-in.
+    const bool done = FramesUntil([&] { return Game().IsBoardCompleted(); }, 120000,
+                                  [] { return true; });
+    if (!done) throw std::runtime_error(name + ": the skip did not complete the level");
+    ++skips;
+  }
+
+  std::vector<double> SortedCpu() const {
+    std::vector<double> v = _cpuMs;
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  std::size_t FrameCount() const { return _cpuMs.size(); }
+
+  int refused = 0;
+  int skips = 0;
+
+ private:
+  App::GameEntry& _entry;
+  float _step;
+  std::vector<double> _cpuMs;  // per frame, milliseconds
+};
+
+int Fail(App::GameEntry* entry, const std::string& message) {
+  std::fprintf(stderr, "tessary_headless: %s\n", message.c_str());
+  if (entry) entry->Shutdown();
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,76 +230,77 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, options)) return 2;
   if (options.quiet) platform::Log::SetMinLevel(platform::LogLevel::Warning);
 
+  const auto assets = platform::Resources::DefaultAssetsFolder();
+  if (platform::Files().Kind(assets / "Levels") != platform::FileKind::Folder) {
+    return Fail(nullptr, "no game assets at '" + assets.string() +
+                             "': set TESSARY_ASSETS to the assets folder (the one holding Levels/ and Audio/)");
+  }
+  if (!options.data.empty()) platform::Application::SetDataFolder(options.data);
+  // A shown video lasts half a second here unless the environment asks for longer.
+  if (!platform::GetSetting("TESSARY_ADS_VIDEO_SECONDS")) {
+    platform::sdk::ServicesConfig config = platform::sdk::ServicesConfig::Current();
+    config.adsVideoSeconds = 0.5;
+    platform::sdk::ServicesConfig::Set(config);
+  }
+
   App::GameSettings settings;
   settings.freshPlayer = options.fresh;
   if (options.seed >= 0) settings.seed = static_cast<std::uint32_t>(options.seed);
   App::GameEntry entry(settings);
   platform::Engine& engine = entry.engine();
   const float step = 1.0f / static_cast<float>(options.fps);
-  // Frames go through the entry's frame function, as a window's would.
-  auto frames = [&](int count) {
-    for (int i = 0; i < count; ++i) entry.Frame(step);
-  };
-  auto framesUntil = [&](const auto& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done(); ++i) entry.Frame(step);
-    return done();
-  };
+  Runner run(entry, step);
 
   int played = 0;
   int totalRolls = 0;
-  const double started = engine.clock().time;
-  bool completed = false;
+  const auto wallStart = std::chrono::steady_clock::now();
   try {
     entry.Start();
-    Gameplay::GameController& game = entry.controller();
-    game.OnGameComplete.Add([&] { completed = true; });
+    if (!run.FramesUntil([&] { return run.Playable(); }, run.Seconds(30))) {
+      return Fail(&entry, "the gameplay scene did not open (see the log above)");
+    }
     for (; played < options.levels; ++played) {
-      entry.Frame(step);  // the start sequence makes the level playable at the end of the frame
+      if (!run.FramesUntil([&] { return run.Playable(); }, run.Seconds(10))) {
+        return Fail(&entry, "level " + Data::PlayerPrefHelper::GetCurrentLevelMapId() + " did not start");
+      }
       const int number = Data::PlayerPrefHelper::GetCurrentLevel();
       const std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
-      const Levelkit::Level level = Levelkit::LevelFromMap(G::DataService().GetLevelData(name));
-      const auto starts = level.Starts();
-      if (starts.empty()) throw std::runtime_error(name + " has no start point");
-      const Levelkit::Solution plan = Levelkit::Solve(Levelkit::StateGraph::Build(level, starts.front()));
-      if (plan.status == Levelkit::Solution::Status::Unsolvable) throw std::runtime_error(name + " cannot be solved");
-
-      completed = false;
       const double levelStart = engine.clock().time;
-      for (char move : plan.moves) {
-        framesUntil([&] { return game.State() == Gameplay::GameController::GameState::Running; }, 600);
-        // The screen's up is the grid's +z.
-        const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(Levelkit::DirectionFromLetter(move)).step;
-        const glm::vec2 dir(grid.x, grid.z);
-        const glm::vec2 from(540.0f, 960.0f);
-        platform::Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
-        framesUntil([&] { return game.State() == Gameplay::GameController::GameState::Waiting || completed; }, 60);
+      const bool skip = options.skipEvery > 0 && (played + 1) % options.skipEvery == 0;
+      int rolls = 0;
+      if (skip) {
+        run.Skip(name);
+      } else {
+        rolls = run.Solve(name);
+        if (!run.FramesUntil([&] { return run.Game().IsBoardCompleted(); }, run.Seconds(5))) {
+          return Fail(&entry, name + ": the solution did not complete the level");
+        }
       }
-      if (!framesUntil([&] { return completed; }, 600)) {
-        throw std::runtime_error(name + ": the solution did not complete the level");
-      }
-      totalRolls += static_cast<int>(plan.moves.size());
+      totalRolls += rolls;
       if (!options.quiet) {
-        std::printf("level %5d  %-18s %3zu rolls%s  %5.2f s\n", number, name.c_str(), plan.moves.size(),
-                    plan.status == Levelkit::Solution::Status::Optimal ? " (fewest)" : "         ",
-                    engine.clock().time - levelStart);
+        if (skip) {
+          std::printf("level %5d  %-18s   skipped         %6.2f s\n", number, name.c_str(),
+                      engine.clock().time - levelStart);
+        } else {
+          std::printf("level %5d  %-18s %3d rolls         %6.2f s\n", number, name.c_str(), rolls,
+                      engine.clock().time - levelStart);
+        }
         std::fflush(stdout);
       }
-      // The gameplay screen builds the next level 2.3 s after the completion.
-      frames(static_cast<int>(2.3f / step + 0.5f));
-      if (played + 1 < options.levels) game.Restart();
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tessary_headless: %s\n", e.what());
-    entry.Shutdown();
-    return 1;
+    return Fail(&entry, e.what());
   }
   // A runner that played but could not keep the progress has failed.
-  if (!entry.Shutdown()) {
-    std::fprintf(stderr, "tessary_headless: progress could not be saved\n");
-    return 1;
-  }
-  std::printf("played %d levels, %d rolls, %.1f s of game time; next: level %d (%s)\n", played, totalRolls,
-              engine.clock().time - started, Data::PlayerPrefHelper::GetCurrentLevel(),
-              Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());
+  if (!entry.Shutdown()) return Fail(nullptr, "progress could not be saved");
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const std::vector<double> cpu = run.SortedCpu();
+  std::printf(
+      "played %d levels (%d skipped), %d rolls, %d refused; %zu frames, %.1f s of game time in %.2f s; "
+      "CPU per frame: median %.3f ms, p99 %.3f ms; next: level %d (%s)\n",
+      played, run.skips, totalRolls, run.refused, run.FrameCount(), engine.clock().time, wall, Percentile(cpu, 0.5),
+      Percentile(cpu, 0.99), Data::PlayerPrefHelper::GetCurrentLevel(),
+      Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());
   return 0;
 }

@@ -5,6 +5,7 @@ namespace {
 int g_width = kDefaultWidth;
 int g_height = kDefaultHeight;
 float g_dpi = kDefaultDpi;
+int g_sleepTimeout = kSystemSetting;
 }  // namespace
 
 int width() { return g_width; }
@@ -17,6 +18,22 @@ void SetSize(int w, int h, float d) {
   g_dpi = d;
 }
 
-void Reset() { SetSize(kDefaultWidth, kDefaultHeight, kDefaultDpi); }
+void Reset() {
+  SetSize(kDefaultWidth, kDefaultHeight, kDefaultDpi);
+  g_sleepTimeout = kSystemSetting;
+}
+
+int sleepTimeout() { return g_sleepTimeout; }
+void SetSleepTimeout(int seconds) { g_sleepTimeout = seconds; }
 
 }  // namespace platform::Screen
+
+namespace platform::QualitySettings {
+namespace {
+int g_vSyncCount = 1;
+}  // namespace
+
+int vSyncCount() { return g_vSyncCount; }
+void SetVSyncCount(int count) { g_vSyncCount = count; }
+
+}  // namespace platform::QualitySettings

@@ -15,4 +15,20 @@ inline constexpr int kDefaultHeight = 1920;
 inline constexpr float kDefaultDpi = 420.0f;
 void Reset();
 
+// How long the screen may stay idle before the device dims it, seconds; kNeverSleep
+// keeps it on (front ends hold off the screen saver). Reset() restores the default.
+inline constexpr int kNeverSleep = -1;
+inline constexpr int kSystemSetting = -2;  // the device decides (the default)
+int sleepTimeout();
+void SetSleepTimeout(int seconds);
+
 }  // namespace platform::Screen
+
+namespace platform::QualitySettings {
+
+// Frames the display waits per swap: 0 swaps at once, so the target frame rate
+// governs; 1 follows the display's refresh. Front ends apply it to their swap interval.
+int vSyncCount();
+void SetVSyncCount(int count);
+
+}  // namespace platform::QualitySettings

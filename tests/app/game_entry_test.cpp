@@ -50,8 +50,13 @@ TEST_F(GameEntryTest, StartsTheFirstLevelAndItBecomesPlayableFrameByFrame) {
   EXPECT_THROW(entry.controller(), std::logic_error);
   entry.Start();
   EXPECT_THROW(entry.Start(), std::logic_error);
+  EXPECT_THROW(entry.controller(), std::logic_error);  // start-up comes first
   int frames = 0;
-  while (entry.controller().State() != Gameplay::GameController::GameState::Running && frames < 600) {
+  auto playing = [&] {
+    const Gameplay::GameController* game = entry.FindController();
+    return game && game->State() == Gameplay::GameController::GameState::Running;
+  };
+  while (!playing() && frames < 600) {
     entry.Frame(1.0f / 60.0f);
     ++frames;
   }

@@ -23,7 +23,7 @@
 #include "screens/framework/scene_manager.h"
 #include "screens/gameplay_controller.h"
 #include "screens/gameplay_scene.h"
-#include "screens/screen_rig.h"
+#include "screens/popup_scenes.h"
 #include "ui/button_holder.h"
 #include "ui/x_button.h"
 #include "ui/x_text.h"
@@ -39,7 +39,7 @@ constexpr float kStep = 1.0f / 60.0f;
 int Frames(float seconds) { return static_cast<int>(seconds / kStep + 0.5f); }
 
 // The gameplay scene opened the way start-up opens it, on the shipped levels, with the
-// services it needs; the settings popup is a probe screen.
+// services it needs.
 class GameplayScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +59,7 @@ class GameplayScreen : public ::testing::Test {
     G::SetAudioPlayer(audio);
     ZZ::SceneManager::SetSceneFadeTime(0.25f);
     ZZ::SceneManager::SetSceneAnimationTime(0.25f);
-    screens_test::RegisterProbe(C::Scenes::Popups::Settings);
+    Scenes::RegisterPopupScenes();
     Scenes::RegisterGameplayScene();
   }
   void TearDown() override {
@@ -164,7 +164,7 @@ TEST_F(FreeSkip, TheSkipTimerCountsOnlyUnpausedRunningPlay) {
   PlayFor(5.0f);
   EXPECT_FLOAT_EQ(screen->SkipTimer(), atPause);
   ZZ::SceneManager::Close(false);
-  engine.Run(2, kStep);
+  engine.Run(2, kStep);  // closed at once: its hidden notification clears the pause
   EXPECT_FALSE(screen->IsPause());
   EXPECT_NEAR(screen->SkipTimer(), atPause + 2 * kStep, 0.001f);
 
