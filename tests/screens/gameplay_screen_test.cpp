@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_factory.h"
+#include "ads/ads_reward_helper.h"
+#include "ads/ads_service.h"
 #include "app/constants.h"
 #include "app/g.h"
 #include "audio/audio_player.h"
@@ -19,11 +22,14 @@
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/services_config.h"
 #include "platform/ui/ui.h"
 #include "screens/framework/scene_manager.h"
 #include "screens/gameplay_controller.h"
 #include "screens/gameplay_scene.h"
 #include "screens/popup_scenes.h"
+#include "support/wait.h"
 #include "ui/button_holder.h"
 #include "ui/x_button.h"
 #include "ui/x_text.h"
@@ -209,6 +215,85 @@ TEST_F(FreeSkip, ASkipEndsTheLevelLikeASolveAndASolveAfterItCountsNothing) {
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
   EXPECT_FALSE(screen->IsUseSkip());
   EXPECT_FLOAT_EQ(screen->SkipTimer(), 0.0f);
+}
+
+// Rewarded videos on, from the ads stand-in: loads take a little real time, videos
+// play for a moment and end with their reward unless told otherwise.
+class RewardedSkip : public GameplayScreen {
+ protected:
+  void SetUp() override {
+    MobileAds::Reset();
+    Framework::Service::Ads::AdFactory::Reset();
+    Framework::Service::Ads::AdsService::ClearAllEvents();
+    config.adsLoadDelaySeconds = 0.8;
+    config.adsVideoSeconds = 0.05;
+    sdk::ServicesConfig::Set(config);
+    GameplayScreen::SetUp();
+    ads = std::make_shared<Framework::Service::Ads::AdsService>();
+    G::SetAdsService(ads);
+    GameObject* holder = engine.CreateObject(Framework::Service::Ads::AdsRewardHelper::ObjectName);
+    holder->AddComponent<Framework::Service::Ads::AdsRewardHelper>();
+    holder->StartCoroutine(ads->Initialize());
+    engine.Tick(kStep);
+  }
+  void TearDown() override {
+    MobileAds::Reset();  // the network's thread goes before the service
+    Framework::Service::Ads::AdsService::ClearAllEvents();
+    GameplayScreen::TearDown();
+    sdk::ServicesConfig::Set({});
+  }
+  // Frames while real time passes, so the network's answers arrive.
+  bool WaitFor(const std::function<bool()>& done, double seconds = 5.0) {
+    return testwait::Until(done, seconds, &engine);
+  }
+  void TapSkip() {
+    PlayFor(0.6f);  // slid in
+    Tap(screen->SkipBt->ActionButton()->gameObject());
+  }
+
+  sdk::ServicesConfig config;
+  std::shared_ptr<Framework::Service::Ads::AdsService> ads;
+};
+
+TEST_F(RewardedSkip, TheSkipWaitsForALoadedVideoAndItsRewardCompletesTheLevel) {
+  Open();
+  ASSERT_TRUE(screen->EnableRewardAds());
+  // Ten seconds of play pass in a moment of real time: no video yet, no button.
+  ASSERT_FALSE(ads->IsRewardedAdLoaded());
+  PlayFor(10.5f);
+  EXPECT_GE(screen->SkipTimer(), 10.0f);
+  EXPECT_FALSE(screen->SkipBt->IsEnable());
+  // The button comes on the first frame at which the video is there.
+  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
+  engine.Tick(kStep);
+  EXPECT_TRUE(screen->SkipBt->IsEnable());
+
+  TapSkip();
+  EXPECT_FALSE(screen->SkipBt->IsEnable());
+  EXPECT_FALSE(Game().IsBoardCompleted()) << "the level waits for the video";
+  ASSERT_TRUE(WaitFor([&] { return Game().IsBoardCompleted(); }));
+  EXPECT_TRUE(screen->IsUseSkip());
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+  EXPECT_FALSE(screen->LevelText->gameObject().activeSelf());
+  EXPECT_EQ(Data::PlayerPrefHelper::GetGameOverCount(), 1);
+}
+
+TEST_F(RewardedSkip, AVideoWithoutItsRewardLeavesTheLevelAndTheButtonComesBack) {
+  config.adsCloseWithoutReward = true;
+  sdk::ServicesConfig::Set(config);
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
+  PlayFor(10.1f);
+  ASSERT_TRUE(screen->SkipBt->IsEnable());
+  TapSkip();
+  // Closed without a reward: the button slides away, the level goes on, and the
+  // button is offered again once the next video has loaded.
+  ASSERT_TRUE(WaitFor([&] { return !ads->IsRewardedAdLoaded() && !MobileAds::CurrentOverlay().Showing(); }));
+  ASSERT_TRUE(WaitFor([&] { return screen->SkipBt->IsEnable(); }));
+  EXPECT_FALSE(Game().IsBoardCompleted());
+  EXPECT_FALSE(screen->IsUseSkip());
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 1);
+  EXPECT_EQ(Game().State(), State::Running);
 }
 
 }  // namespace
