@@ -22,6 +22,7 @@
 
 namespace Entrances {
 
+using Framework::Service::Ads::AdsRewardHelper;
 using ZTracking::TrackingManager;
 using Handler = Framework::Interface::Ads::AdEventHandler;
 
@@ -42,7 +43,7 @@ void DebugBuild::Awake() {
   crashlytic->AddComponent<platform::CrashlyticsInitializer>();
   engine.DontDestroyOnLoad(crashlytic);
 
-  platform::GameObject* rewards = engine.CreateObject(AdsRewardHelper::kObjectName);
+  platform::GameObject* rewards = engine.CreateObject(AdsRewardHelper::ObjectName);
   rewards->AddComponent<AdsRewardHelper>();
   if (!rewards->IsDestroyed()) engine.DontDestroyOnLoad(rewards);
 

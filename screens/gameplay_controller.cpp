@@ -25,6 +25,7 @@
 
 namespace Scenes {
 
+using Framework::Service::Ads::AdsRewardHelper;
 using Gameplay::GameController;
 using State = GameController::GameState;
 namespace Config = C::GameplayConfig;
