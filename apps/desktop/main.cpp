@@ -16,7 +16,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/game_entry.h"
-#include "apps/desktop/board_hud.h"
+#include "levels/player_pref_helper.h"
 #include "apps/desktop/screenshot.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -178,7 +178,6 @@ int main(int argc, char** argv) {
     input.SetSizes(window->windowSize(), pixels);
 
     entry.Start();
-    Desktop::BoardHud hud(entry);
     platform::AdOverlayView::Create();
 
     using Clock = std::chrono::steady_clock;
@@ -218,7 +217,6 @@ int main(int argc, char** argv) {
       last = now;
       const double before = ThreadCpuSeconds();
       entry.Frame(dt);
-      hud.Update(dt);
       cpu.push_back(ThreadCpuSeconds() - before);
       ++frame;
       const bool lastFrame = !running || (options.frames > 0 && frame >= options.frames);
@@ -248,7 +246,7 @@ int main(int argc, char** argv) {
       }
     }
     if (options.stats) {
-      std::printf("frames %ld, levels completed %d\n", frame, hud.levelsCompleted());
+      std::printf("frames %ld, level reached %d\n", frame, Data::PlayerPrefHelper::GetCurrentLevel());
       std::printf("cpu per frame (logic + render submission): median %.3f ms, p95 %.3f ms\n",
                   Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.95) * 1e3);
       std::printf("resident memory %ld KiB, draw calls last frame %d\n", ResidentKiB(), renderer->drawCalls());
