@@ -6,6 +6,7 @@
 #include "ads/i_ads_service.h"
 #include "analytics/tracking_manager.h"
 #include "app/constants.h"
+#include "app/fabric_crashlytic_service.h"
 #include "app/g.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -13,8 +14,7 @@
 #include "platform/data/prefs.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/sdk/crashlytics.h"
-#include "platform/sdk/facebook_sdk.h"
+#include "platform/sdk/facebook.h"
 #include "platform/sdk/game_analytics.h"
 #include "platform/sdk/haptics.h"
 #include "screens/framework/scene_manager.h"
@@ -23,7 +23,7 @@
 namespace Entrances {
 
 using Framework::Service::Ads::AdsRewardHelper;
-using ZTracking::TrackingManager;
+using Utils::TrackingManager;
 using Handler = Framework::Interface::Ads::AdEventHandler;
 
 std::string DebugBuild::Today() {
@@ -37,10 +37,10 @@ std::string DebugBuild::Today() {
 
 void DebugBuild::Awake() {
   platform::Engine& engine = gameObject().engine();
-  platform::FacebookSdk::Init();
+  platform::Facebook::Init();
 
   platform::GameObject* crashlytic = engine.CreateObject("Crashlytic");
-  crashlytic->AddComponent<platform::CrashlyticsInitializer>();
+  crashlytic->AddComponent<Framework::Service::CrashlyticsInitializer>();
   engine.DontDestroyOnLoad(crashlytic);
 
   platform::GameObject* rewards = engine.CreateObject(AdsRewardHelper::ObjectName);
@@ -91,7 +91,8 @@ platform::Routine DebugBuild::initAllServices() {
 
 platform::Routine DebugBuild::openFirstScene() {
   while (!_isGameReady) co_yield platform::WaitForEndOfFrame{};
-  TrackingManager::Init();
+  // Once per process: a second game in the same process (tests) keeps the first.
+  if (!TrackingManager::IsInitialized()) TrackingManager::Init();
   registerAdEvents();
   preLoadAds();
   _sceneRequestedFrame = platform::Time::frameCount();

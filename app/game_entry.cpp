@@ -5,6 +5,7 @@
 #include "app/constants.h"
 #include "app/g.h"
 #include "ads/ads_service.h"
+#include "analytics/tracking_manager.h"
 #include "app/game_scenes.h"
 #include "gameplay/game_controller.h"
 #include "levels/x_random.h"
@@ -22,6 +23,12 @@ namespace App {
 
 GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
   if (_settings.seed) Utils::XRandom::Seed(*_settings.seed);
+  // Analytics events go beside the preferences, or nowhere for a fresh player.
+  if (_settings.freshPlayer || _settings.prefs) {
+    platform::EventLog::UseMemory();
+  } else {
+    platform::EventLog::UseFile(platform::EventLog::DefaultFile());
+  }
   if (_settings.prefs) {
     platform::PlayerPrefs::Use(_settings.prefs);
   } else if (_settings.freshPlayer) {
@@ -42,6 +49,7 @@ GameEntry::~GameEntry() {
   // stops first, then the process-wide ad event lists forget this game's handlers.
   platform::MobileAds::Reset();
   Framework::Service::Ads::AdsService::ClearAllEvents();
+  Utils::TrackingManager::Reset();
   // The registry refers to objects of this engine.
   G::Reset();
   _engine.reset();

@@ -24,6 +24,8 @@ namespace App {
 struct GameSettings {
   // Where progress is kept: this store if given; else an in-memory one for a fresh
   // player (nothing read or written); else the preference file of the data folder.
+  // Analytics events go to the events file beside that preference file, and stay in
+  // memory with a given store or a fresh player.
   std::shared_ptr<platform::PrefsStore> prefs;
   bool freshPlayer = false;
   std::optional<std::uint32_t> seed;  // fixes the random draws (level pools, colours, effects)

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # Plays the headless game from a clean data folder and checks what it leaves there:
 # the stored progress and the events file. Run with cmake -P and
 #   -DRUNNER=<tessary_headless> -DDATA=<folder> -DLEVELS=<n> -DSKIP_EVERY=<n>
@@ -27,7 +28,8 @@ if(NOT joined MATCHES "^[0-9][0-9][0-9][0-9][01][0-9][0-3][0-9]$")
   message(FATAL_ERROR "join_date '${joined}' is not yyyyMMdd")
 endif()
 
-# Events: every line one JSON object with an event name; the rewarded video's are there.
+# Events: every line one JSON object with an event name; the levels' progression and
+# the rewarded video's events are there.
 file(STRINGS "${DATA}/events.jsonl" lines)
 list(LENGTH lines count)
 if(count EQUAL 0)
@@ -41,7 +43,7 @@ foreach(line IN LISTS lines)
   endif()
   list(APPEND names "${name}")
 endforeach()
-foreach(expected ShowRewardedAd ShowAds CompleteRewardedAd CloseRewardedAd)
+foreach(expected progression ShowRewardedAd ShowAds CompleteRewardedAd CloseRewardedAd)
   if(NOT expected IN_LIST names)
     message(FATAL_ERROR "no ${expected} event among: ${names}")
   endif()
