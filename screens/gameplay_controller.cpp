@@ -130,14 +130,19 @@ void GameplayController::onFinishLevel() {
   endTutorial();
   Data::PlayerPrefHelper::AddGameOverCount();
   platform::ObjectRef<GameplayController> self(this);
-  platform::Tweens::DelayedCall(NextLevelDelaySeconds(), [self] {
-    GameplayController* screen = self.get();
-    if (!screen) return;
-    Data::PlayerPrefHelper::CanShowRate();
-    screen->restart();
-  })
-      .SetUpdate(true)
-      .SetTarget(gameObject());
+  _nextLevelCall = platform::Tweens::DelayedCall(NextLevelDelaySeconds(), [self] {
+                     if (GameplayController* screen = self.get()) screen->restart();
+                   })
+                       .SetUpdate(true)
+                       .SetTarget(gameObject());
+}
+
+void GameplayController::settleFinishedLevel() {
+  if (!_nextLevelCall.IsValid()) return;
+  // Asked once per finished level, whether the delay ran out or a restart came first.
+  _nextLevelCall.Kill();
+  _nextLevelCall = {};
+  Data::PlayerPrefHelper::CanShowRate();
 }
 
 void GameplayController::onGameOver() {
@@ -154,6 +159,9 @@ void GameplayController::onShowTutorialStep(Data::ObjectType type) {
 }
 
 void GameplayController::restart() {
+  // A restart while the next level is due builds it now; the due one must not build
+  // it again over the player's first moves.
+  settleFinishedLevel();
   reset(true);
   changeBackground();
   updateUI();
@@ -161,6 +169,7 @@ void GameplayController::restart() {
 }
 
 void GameplayController::loadNextLevel() {
+  settleFinishedLevel();
   reset(true);
   updateUI();
   GameController->Restart();

@@ -2,7 +2,8 @@
 // and the end panels, shows the level caption, changes the background picture, offers
 // restart and settings, and after ten seconds of running play offers a skip that
 // completes the level for a rewarded video (or for free when rewarded videos are off).
-// After a completed level it waits 2.3 s of real time and starts the next one.
+// After a completed level it waits 2.3 s of real time and starts the next one; a
+// restart in the meantime starts it at once, and then the wait is over.
 //
 // Per level: reset clears the skip state -> the skip timer runs while the board is
 // Running, the settings popup is closed and no skip is offered or used -> completion
@@ -21,6 +22,7 @@
 #include "levels/map_data.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/tween/tween.h"
 #include "screens/framework/controller.h"
 
 namespace platform {
@@ -91,6 +93,7 @@ class GameplayController : public ZZ::Controller {
   void updateSkipTimer();
   void startTutorial();
   void endTutorial();
+  void settleFinishedLevel();
 
   bool _isUseSkip = false;
   float _skipTimer = 0.0f;  // seconds of running play towards the skip
@@ -100,6 +103,7 @@ class GameplayController : public ZZ::Controller {
   std::vector<std::pair<platform::Event<>*, platform::Event<>::Id>> _gameEvents;
   platform::Event<Data::ObjectType>::Id _tutorialStepEvent = 0;
   platform::Event<>::Id _skipClick = 0;
+  platform::Tween _nextLevelCall;  // the next level's build, due 2.3 s after a completion
   bool _tutorialRunning = false;
   glm::ivec3 _tutorialStart{0};  // the block's grid position when the tutorial began
 };

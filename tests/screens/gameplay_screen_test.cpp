@@ -150,6 +150,25 @@ TEST_F(GameplayScreen, LevelOneTeachesTheSwipeAndACompletedLevelContinuesAfterTh
   EXPECT_FALSE(screen->IsTutorialShowing());
 }
 
+TEST_F(GameplayScreen, ARestartWhileTheNextLevelIsDueBuildsItOnce) {
+  Open();
+  SolveLevelOne();
+  engine.Run(Frames(1.0f), kStep);
+  Tap(screen->RestartBtn->gameObject());
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 10));
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
+  engine.Run(Frames(0.3f), kStep);
+  const glm::ivec3 start = Game().Cube()->GridPosition();
+  Swipe({540, 700}, {1, 0});  // level 2 is a row: the block rolls right
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().Cube()->GridPosition() != start; }, 120));
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
+  const glm::ivec3 moved = Game().Cube()->GridPosition();
+  // Past the time the completed level's next build was due: the board is the same.
+  engine.Run(Frames(2.0f), kStep);
+  EXPECT_EQ(Game().Cube()->GridPosition(), moved);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+}
+
 class FreeSkip : public GameplayScreen {
  protected:
   void SetUp() override {
