@@ -13,7 +13,6 @@
 #include "levels/data_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "remote_config/remote_config_service.h"
 
 namespace {
 
@@ -71,17 +70,6 @@ platform::Routine G::Init() {
   co_yield Guarded("ads service", [] {
     auto service = std::make_shared<Framework::Service::Ads::AdsService>();
     SetAdsService(service);
-    return service->Initialize();
-  });
-  co_yield Guarded("remote configuration", [] {
-    auto service = std::make_shared<Framework::Service::RemoteConfigService>();
-    SetRemoteConfigService(service);
-    // Every configuration fetched later reaches the ads service.
-    if (HasAdsService()) {
-      service->SetUpdateAdsDataCallback([](const Framework::Model::Ads::AdConfigurationData& data) {
-        if (HasAdsService()) AdsService().OnUpdateData(data);
-      });
-    }
     return service->Initialize();
   });
   co_yield platform::WaitForEndOfFrame{};

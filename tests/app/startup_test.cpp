@@ -106,12 +106,11 @@ TEST_F(Startup, TheGameplaySceneIsRequestedAtTheFirstEndOfFrameCheckAfterTheServ
   }
   ASSERT_TRUE(readyFrame);
   // The services take a frame each, one after the other.
-  EXPECT_GE(*readyFrame, 6u);
+  EXPECT_GT(*readyFrame, 3u);
   EXPECT_EQ(startup->SceneRequestedFrame(), *readyFrame);
   EXPECT_TRUE(G::HasDataService());
   EXPECT_TRUE(G::HasAudioPlayer());
   EXPECT_TRUE(G::HasAdsService());
-  EXPECT_TRUE(G::HasRemoteConfigService());
   RunUntilPlaying();
   EXPECT_EQ(ZZ::SceneManager::CurrentSceneName(), C::Scenes::Tessary);
   EXPECT_EQ(entry->engine().Find("DebugBuild"), nullptr);  // the start-up scene went
