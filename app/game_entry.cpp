@@ -23,12 +23,6 @@ namespace App {
 
 GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
   if (_settings.seed) Utils::XRandom::Seed(*_settings.seed);
-  // Analytics events go beside the preferences, or nowhere for a fresh player.
-  if (_settings.freshPlayer || _settings.prefs) {
-    platform::EventLog::UseMemory();
-  } else {
-    platform::EventLog::UseFile(platform::EventLog::DefaultFile());
-  }
   if (_settings.prefs) {
     platform::PlayerPrefs::Use(_settings.prefs);
   } else if (_settings.freshPlayer) {
