@@ -2,6 +2,7 @@
 // everyone else. Nothing is created lazily; reading an empty slot is a fault.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/routine.h"
@@ -53,4 +54,11 @@ class G {
   // A step that fails or runs longer than kStepTimeLimitSeconds is logged and skipped.
   static platform::Routine Init();
   static constexpr double kStepTimeLimitSeconds = 30.0;  // real time
+
+  // One step of it: runs the sequence `make` returns to its end, waiting for what it
+  // waits for. An error from making or running it, or a run past `timeLimitSeconds` of
+  // real time, is logged with the step's name and ends the step; the sequence that
+  // waits on it goes on.
+  static platform::Routine GuardedStep(const char* step, std::function<platform::Routine()> make,
+                                       double timeLimitSeconds = kStepTimeLimitSeconds);
 };

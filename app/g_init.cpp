@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "ads/ads_service.h"
@@ -14,12 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
-namespace {
-
-// Runs the sequence `make` returns to its end, forwarding what it waits for. An error
-// from making or running it, or a run longer than G::kStepTimeLimitSeconds of real
-// time, is logged and ends the step.
-platform::Routine Guarded(const char* step, std::function<platform::Routine()> make) {
+platform::Routine G::GuardedStep(const char* step, std::function<platform::Routine()> make, double timeLimitSeconds) {
   platform::Routine inner;
   try {
     inner = make();
@@ -37,9 +33,10 @@ platform::Routine Guarded(const char* step, std::function<platform::Routine()> m
       co_return;
     }
     if (!running) co_return;
-    if (platform::Time::realtimeSinceStartup() - started > G::kStepTimeLimitSeconds) {
-      platform::Log::Error(std::string("start-up: ") + step + " did not finish in " +
-                           std::to_string(static_cast<int>(G::kStepTimeLimitSeconds)) +
+    if (platform::Time::realtimeSinceStartup() - started > timeLimitSeconds) {
+      std::ostringstream limit;
+      limit << timeLimitSeconds;
+      platform::Log::Error(std::string("start-up: ") + step + " did not finish in " + limit.str() +
                            " s; going on with its defaults");
       co_return;
     }
@@ -47,27 +44,25 @@ platform::Routine Guarded(const char* step, std::function<platform::Routine()> m
   }
 }
 
-}  // namespace
-
 platform::Routine G::Init() {
-  co_yield Guarded("level loader", [] {
+  co_yield GuardedStep("level loader", [] {
     auto service = std::make_shared<Data::DataService>();
     SetDataService(service);
     return service->Init();
   });
-  co_yield Guarded("crash reporting", [] {
+  co_yield GuardedStep("crash reporting", [] {
     auto service = std::make_shared<Framework::Service::FabricCrashlyticService>();
     SetCrashReportingService(service);
     return service->Initialize();
   });
-  co_yield Guarded("audio player", [] {
+  co_yield GuardedStep("audio player", [] {
     platform::GameObject* object = platform::Engine::Current().CreateObject("AudioPlayer");
     auto* player = object->AddComponent<::AudioPlayer>();
     SetAudioPlayer(player);
     player->Init();
     return platform::EmptyRoutine();
   });
-  co_yield Guarded("ads service", [] {
+  co_yield GuardedStep("ads service", [] {
     auto service = std::make_shared<Framework::Service::Ads::AdsService>();
     SetAdsService(service);
     return service->Initialize();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/constants.h"
@@ -12,6 +13,7 @@
 #include "gameplay/game_controller.h"
 #include "levels/player_pref_helper.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
@@ -152,6 +154,32 @@ TEST_F(Startup, ACompletedLevelContinuesWithTheStoredNextLevelAfterARestartOfThe
   RunUntilPlaying();
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
+}
+
+TEST(StartupSteps, AStepThatFailsOrHangsIsLoggedAndTheNextStepRuns) {
+  Engine engine;
+  LogCapture log;
+  bool reachedTheEnd = false;
+  auto sequence = [&]() -> Routine {
+    co_yield G::GuardedStep("made badly", []() -> Routine { throw std::runtime_error("no such service"); });
+    co_yield G::GuardedStep("fails later", []() -> Routine {
+      co_yield WaitForEndOfFrame{};
+      throw std::runtime_error("lost its SDK");
+    });
+    co_yield G::GuardedStep(
+        "never ends",
+        []() -> Routine {
+          for (;;) co_yield WaitForNextFrame{};
+        },
+        0.5);
+    reachedTheEnd = true;
+  };
+  engine.CreateObject("Startup")->StartCoroutine(sequence());
+  engine.Run(45, kStep);
+  EXPECT_TRUE(reachedTheEnd);
+  EXPECT_TRUE(log.Contains("start-up: made badly failed (no such service)"));
+  EXPECT_TRUE(log.Contains("start-up: fails later failed (lost its SDK)"));
+  EXPECT_TRUE(log.Contains("start-up: never ends did not finish in 0.5 s"));
 }
 
 }  // namespace
