@@ -14,6 +14,7 @@
 #include "levels/data_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "remote_config/remote_config_service.h"
 
 platform::Routine G::GuardedStep(const char* step, std::function<platform::Routine()> make, double timeLimitSeconds) {
   platform::Routine inner;
@@ -65,6 +66,15 @@ platform::Routine G::Init() {
   co_yield GuardedStep("ads service", [] {
     auto service = std::make_shared<Framework::Service::Ads::AdsService>();
     SetAdsService(service);
+    return service->Initialize();
+  });
+  co_yield GuardedStep("remote configuration", [] {
+    auto service = std::make_shared<Framework::Service::RemoteConfigService>();
+    SetRemoteConfigService(service);
+    // Every configuration fetched later reaches the ads service.
+    service->SetUpdateAdsDataCallback([](const Framework::Model::Ads::AdConfigurationData& data) {
+      if (HasAdsService()) AdsService().OnUpdateData(data);
+    });
     return service->Initialize();
   });
   co_yield platform::WaitForEndOfFrame{};

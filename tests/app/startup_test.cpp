@@ -113,6 +113,7 @@ TEST_F(Startup, TheGameplaySceneIsRequestedAtTheFirstEndOfFrameCheckAfterTheServ
   EXPECT_TRUE(G::HasDataService());
   EXPECT_TRUE(G::HasAudioPlayer());
   EXPECT_TRUE(G::HasAdsService());
+  EXPECT_TRUE(G::HasRemoteConfigService());
   RunUntilPlaying();
   EXPECT_EQ(ZZ::SceneManager::CurrentSceneName(), C::Scenes::Tessary);
   EXPECT_EQ(entry->engine().Find("DebugBuild"), nullptr);  // the start-up scene went
