@@ -66,7 +66,7 @@ UI::XButton* AddButton(platform::RectTransform& rect, const std::string& sprite,
   parts.button = button;
   if (!caption.empty()) {
     platform::RectTransform* label = Fill("Label", &rect.gameObject());
-    parts.text = AddText(*label, caption, fontSize, kWhite)->Text();
+    parts.text = AddText(*label, caption, fontSize, kInk)->Text();
   }
   auto* x = rect.gameObject().AddComponent<UI::XButton>(parts);
   if (!caption.empty()) x->SetText(caption);

@@ -45,7 +45,7 @@ platform::Canvas* AddScaledCanvas(ZZ::ScreenBuilder& screen, const char* name, i
 UI::XButton* IconButton(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 offset, const char* icon) {
   platform::RectTransform* rect = Hud::Place(name, parent, anchor, kRoundButton, offset);
   UI::XButton* button = Hud::AddButton(*rect, "button_round");
-  Hud::AddImage(*Hud::Place("Icon", &rect->gameObject(), {0.5f, 0.5f}, {52.0f, 52.0f}), icon, false);
+  Hud::AddImage(*Hud::Place("Icon", &rect->gameObject(), {0.5f, 0.5f}, {52.0f, 52.0f}), icon, false, Hud::kInk);
   return button;
 }
 
@@ -58,9 +58,9 @@ UI::ButtonHolder* SkipHolder(GameObject* parent) {
   platform::RectTransform* rect = Hud::Place("SkipButton", h, kBottom, {260.0f, 92.0f}, {0.0f, -110.0f});
   UI::XButton* button = Hud::AddButton(*rect, "button_pill");
   Hud::AddImage(*Hud::Place("Icon", &rect->gameObject(), {0.0f, 0.5f}, {56.0f, 56.0f}, {52.0f, 0.0f}), "icon_video",
-                false);
+                false, Hud::kInk);
   platform::RectTransform* label = Hud::Place("Label", &rect->gameObject(), {0.5f, 0.5f}, {150.0f, 60.0f}, {28.0f, 0.0f});
-  Hud::AddText(*label, "SKIP", 34, Hud::kWhite);
+  Hud::AddText(*label, "SKIP", 34, Hud::kInk);
   return h->AddComponent<UI::ButtonHolder>(UI::ButtonHolder::Parts{button, hidden, shown});
 }
 
