@@ -313,12 +313,9 @@ std::string TrackingManager::makeStandardString(std::string str) {
 }
 
 float TrackingManager::PriceStringToFloat(const std::string& s, float default_value) {
-  float value = 0;
-  const char* begin = s.data();
-  const char* end = begin + s.size();
-  while (begin < end && *begin == ' ') ++begin;
-  const auto result = std::from_chars(begin, end, value);
-  if (result.ec != std::errc() || result.ptr != end) {
+  char* end = nullptr;
+  const float value = s.empty() ? 0.0f : std::strtof(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size()) {
     platform::Log::Info("Error parse float: \"" + s + "\" is not a number");
     return default_value;
   }
