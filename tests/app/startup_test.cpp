@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/constants.h"
 #include "app/debug_build.h"
@@ -67,7 +68,12 @@ class Startup : public ::testing::Test {
   }
   // Until the first level reads swipes and the fade-in no longer covers it.
   void RunUntilPlaying() {
-    for (int i = 0; i < 600 && (!Playing() || ZZ::SceneManager::ActiveShield()); ++i) entry->Frame(kStep);
+    // The remote configuration's dependency fix completes on a worker: frames give it
+    // real time too.
+    for (int i = 0; i < 2000 && (!Playing() || ZZ::SceneManager::ActiveShield()); ++i) {
+      entry->Frame(kStep);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     ASSERT_TRUE(Playing());
     ASSERT_FALSE(ZZ::SceneManager::ActiveShield());
   }
@@ -98,8 +104,9 @@ TEST_F(Startup, TheGameplaySceneIsRequestedAtTheFirstEndOfFrameCheckAfterTheServ
   Launch();
   std::optional<std::uint64_t> readyFrame;
   Entrances::DebugBuild* startup = nullptr;
-  for (int i = 0; i < 120 && !readyFrame; ++i) {
+  for (int i = 0; i < 2000 && !readyFrame; ++i) {
     entry->Frame(kStep);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));  // the dependency fix runs on a worker
     if (!startup) startup = StartupObject();
     if (startup && startup->IsGameReady()) readyFrame = Time::frameCount();
     if (startup && !startup->IsGameReady()) {
