@@ -182,8 +182,14 @@ void GameplayController::onSkip() {
   }
   AdsRewardHelper* helper = AdsRewardHelper::Instance();
   if (helper && RewardedVideoLoaded()) {
-    helper->OnWatchAdsSuccess = [this] { onSkipHolderViewAdsSuccess(); };
-    helper->OnWatchAdsFailed = [this] { onSkipHolderViewAdsFail(); };
+    // The helper outlives scenes: a screen gone before the video ends hears nothing.
+    platform::ObjectRef<GameplayController> self(this);
+    helper->OnWatchAdsSuccess = [self] {
+      if (GameplayController* screen = self.get()) screen->onSkipHolderViewAdsSuccess();
+    };
+    helper->OnWatchAdsFailed = [self] {
+      if (GameplayController* screen = self.get()) screen->onSkipHolderViewAdsFail();
+    };
     helper->ShowVideoAds();
     return;
   }
