@@ -16,6 +16,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/game_entry.h"
+#include "apps/desktop/autoplay.h"
 #include "levels/player_pref_helper.h"
 #include "apps/desktop/screenshot.h"
 #include "platform/backends/gl/gl_renderer.h"
@@ -43,6 +44,7 @@ struct Options {
   long frames = -1;          // quit after this many frames; -1: when closed
   std::string screenshot;    // PNG of the last frame, written on quitting
   bool stats = false;
+  long autoplay = 0;         // levels to play by itself, then quit; 0: a person plays
 };
 
 void Usage() {
@@ -57,6 +59,9 @@ void Usage() {
       "  --frames N        quit by itself after N frames\n"
       "  --screenshot PNG  on quitting, write the last frame there\n"
       "  --stats           on quitting, print frame timings and memory\n"
+#ifdef TESSARY_AUTOPLAY
+      "  --autoplay N      play N levels by itself (levelkit's solutions as keys), then quit\n"
+#endif
       "Mouse or touch: swipe to roll the block; arrow keys and W A S D roll it too;\n"
       "Escape is Back. Progress is kept in $XDG_DATA_HOME/tessary/prefs.json unless --fresh.");
 }
@@ -80,6 +85,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.fps = static_cast<int>(v);
     } else if (a == "--frames" && number(v) && v > 0) {
       o.frames = v;
+#ifdef TESSARY_AUTOPLAY
+    } else if (a == "--autoplay" && number(v) && v > 0) {
+      o.autoplay = v;
+#endif
     } else if (a == "--screenshot" && hasValue) {
       o.screenshot = argv[++i];
     } else if (a == "--fresh") {
@@ -179,6 +188,10 @@ int main(int argc, char** argv) {
 
     entry.Start();
     platform::AdOverlayView::Create();
+#ifdef TESSARY_AUTOPLAY
+    std::unique_ptr<Desktop::AutoPlayer> autoplayer;
+    if (options.autoplay > 0) autoplayer = std::make_unique<Desktop::AutoPlayer>(entry);
+#endif
 
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.fps));
@@ -215,11 +228,17 @@ int main(int argc, char** argv) {
       const auto now = Clock::now();
       const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
+#ifdef TESSARY_AUTOPLAY
+      if (autoplayer) autoplayer->Update();
+#endif
       const double before = ThreadCpuSeconds();
       entry.Frame(dt);
       cpu.push_back(ThreadCpuSeconds() - before);
       ++frame;
-      const bool lastFrame = !running || (options.frames > 0 && frame >= options.frames);
+      bool lastFrame = !running || (options.frames > 0 && frame >= options.frames);
+#ifdef TESSARY_AUTOPLAY
+      lastFrame = lastFrame || (autoplayer && autoplayer->levelsCompleted() >= options.autoplay);
+#endif
       if (lastFrame && !options.screenshot.empty()) window->ReadPixels(shot, shotW, shotH);
       window->Present();
       if (frame == 1 && options.stats) {

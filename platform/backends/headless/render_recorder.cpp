@@ -94,8 +94,9 @@ std::string RenderRecorder::Text(std::size_t back) const {
   std::string out = "screen " + std::to_string(list.screenWidth) + " " + std::to_string(list.screenHeight) + "\n";
   for (std::size_t k = 0; k < list.cameras.size(); ++k) {
     const CameraItem& c = list.cameras[k];
-    out += "camera " + std::to_string(k) + " " + Quoted(NameOf(c.objectId)) + " viewport";
-    for (int i = 0; i < 4; ++i) out += " " + std::to_string(c.viewport[i]);
+    // Appended piece by piece: g++ 12 warns wrongly about `"literal" + std::string`.
+    out.append("camera ").append(std::to_string(k)).append(" ").append(Quoted(NameOf(c.objectId))).append(" viewport");
+    for (int i = 0; i < 4; ++i) out.append(" ").append(std::to_string(c.viewport[i]));
     out += std::string(" clear ") + ClearName(c.clear);
     Nums(out, c.clearColor);
     out += " position";
