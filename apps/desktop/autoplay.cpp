@@ -14,13 +14,17 @@
 
 namespace Desktop {
 
+AutoPlayer::~AutoPlayer() {
+  if (Gameplay::GameController* game = _subscribed.get()) game->OnGameComplete.Remove(_subscription);
+}
+
 void AutoPlayer::Update() {
   Gameplay::GameController* found = _entry.FindController();
   if (!found) return;  // the gameplay scene has not opened yet
   Gameplay::GameController& game = *found;
-  if (_subscribed != found) {
+  if (_subscribed.get() != found) {
     _subscribed = found;
-    game.OnGameComplete.Add([this] { ++_completed; });
+    _subscription = game.OnGameComplete.Add([this] { ++_completed; });
   }
   using State = Gameplay::GameController::GameState;
   if (_waitForRoll) {  // one key per roll: wait until the key has been taken

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/core/game_object.h"
 
 namespace App {
 class GameEntry;
@@ -18,13 +21,17 @@ namespace Desktop {
 class AutoPlayer {
  public:
   explicit AutoPlayer(App::GameEntry& entry) : _entry(entry) {}
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
   // Once a frame, before the entry's frame.
   void Update();
   int levelsCompleted() const { return _completed; }
 
  private:
   App::GameEntry& _entry;
-  Gameplay::GameController* _subscribed = nullptr;  // counted on from its first level
+  platform::ObjectRef<Gameplay::GameController> _subscribed;  // counted on from its first level
+  std::uint64_t _subscription = 0;
   int _completed = 0;
   std::string _level;  // the level the plan is for
   std::string _moves;  // letters U D L R
