@@ -160,20 +160,22 @@ Image Glow() {
 
 // --- The UI ---
 
-// The HUD's buttons carry white icons and captions: a calm teal under them. "ui/button"
-// stays white, for screens that tint it themselves.
-const vec4 kButton = Rgb(84, 170, 160);
+// The HUD's buttons: white under ink icons and captions, with a soft teal rim.
+// "ui/button" is plain white, for screens that tint it themselves.
+const vec4 kRim = Rgb(120, 196, 186, 0.55f);
 
 Image RoundButton() {
   Image im(160, 160);
-  WithShadow(im, [&](vec2 p) { return Raster::Circle(p, Centre(im) - vec2(0, 2), 70); }, kButton);
-  im.Fill([&](vec2 p) { return std::fabs(Raster::Circle(p, Centre(im) - vec2(0, 2), 66)) - 1.5f; }, vec4(1, 1, 1, 0.25f));
+  WithShadow(im, [&](vec2 p) { return Raster::Circle(p, Centre(im) - vec2(0, 2), 70); }, kWhite);
+  im.Fill([&](vec2 p) { return std::fabs(Raster::Circle(p, Centre(im) - vec2(0, 2), 65)) - 2.5f; }, kRim);
   return im;
 }
 
-Image Pill(const vec4& color) {
+Image Pill(bool rim) {
   Image im(320, 120);
-  WithShadow(im, [&](vec2 p) { return Raster::RoundBox(p, Centre(im) - vec2(0, 3), vec2(150, 50), 50); }, color);
+  const vec2 c = Centre(im) - vec2(0, 3);
+  WithShadow(im, [&](vec2 p) { return Raster::RoundBox(p, c, vec2(150, 50), 50); }, kWhite);
+  if (rim) im.Fill([&](vec2 p) { return std::fabs(Raster::RoundBox(p, c, vec2(145, 45), 45)) - 2.5f; }, kRim);
   return im;
 }
 
@@ -433,8 +435,8 @@ bool WriteSprites(const std::filesystem::path& assets) {
   add({"fx/star"}, Star());
   add({"fx/glow"}, Glow());
   // The UI.
-  add({"ui/button"}, Pill(kWhite), 54);
-  add({"ui/button_next", "ui/button_replay", "ui/button_pill"}, Pill(kButton), 54);
+  add({"ui/button"}, Pill(false), 54);
+  add({"ui/button_next", "ui/button_replay", "ui/button_pill"}, Pill(true), 54);
   add({"ui/button_round"}, RoundButton());
   add({"ui/panel"}, Panel(), 40);
   add({"ui/shield", "ui/panel_dim", "ui/plain"}, Plain());
