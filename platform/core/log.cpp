@@ -28,8 +28,8 @@ LogLevel LevelSetting(const System& system) {
 }
 
 Log::Sink& CurrentSink() {
-  static Log::Sink sink;
-  return sink;
+  static auto* sink = new Log::Sink();  // worker threads may still log while the program exits
+  return *sink;
 }
 
 // Lines come from the frame thread and from workers (the ads network, HTTP): the sink

@@ -133,14 +133,16 @@ bool PrefsBatch::Commit() {
 
 namespace PlayerPrefs {
 namespace {
+// Never destroyed: analytics and remote configuration threads may still read the store
+// while the program exits.
 std::mutex& CurrentMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::shared_ptr<PrefsStore>& Current() {
-  static std::shared_ptr<PrefsStore> store =
-      std::make_shared<PrefsStore>(std::make_shared<MemoryPrefsBackend>());
-  return store;
+  static auto* store =
+      new std::shared_ptr<PrefsStore>(std::make_shared<PrefsStore>(std::make_shared<MemoryPrefsBackend>()));
+  return *store;
 }
 }  // namespace
 

@@ -93,13 +93,15 @@ void ApplyOrWarn(ServicesConfig& c, std::string_view key, std::string_view label
   }
 }
 
+// Never destroyed: the stand-ins' threads may still read the settings while the
+// program exits.
 std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 std::optional<ServicesConfig>& Installed() {
-  static std::optional<ServicesConfig> config;
-  return config;
+  static auto* config = new std::optional<ServicesConfig>();
+  return *config;
 }
 
 }  // namespace

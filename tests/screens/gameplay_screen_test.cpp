@@ -244,7 +244,7 @@ class RewardedSkip : public GameplayScreen {
     MobileAds::Reset();
     Framework::Service::Ads::AdFactory::Reset();
     Framework::Service::Ads::AdsService::ClearAllEvents();
-    config.adsLoadDelaySeconds = 0.8;
+    config.adsLoadDelaySeconds = 3;  // longer than ten seconds of play take, even under a sanitizer
     config.adsVideoSeconds = 0.05;
     sdk::ServicesConfig::Set(config);
     GameplayScreen::SetUp();
