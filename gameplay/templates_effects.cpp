@@ -19,11 +19,13 @@ using platform::GameObject;
 
 namespace {
 
-// The eight colour skins, each tinted with its cube colour.
+// The eight colour skins, each tinted with its cube colour made lighter, so a splash
+// still shows on tiles painted in that colour.
 void AddColorSkins(platform::SkeletonData& d) {
   for (int i = 0; i < 8; ++i) {
+    const glm::vec4 paint = C::GameplayConfig::CubeColors[static_cast<std::size_t>(i)];
     d.skins.push_back(PaintEffect::SkinName(i));
-    d.skinTints[PaintEffect::SkinName(i)] = C::GameplayConfig::CubeColors[static_cast<std::size_t>(i)];
+    d.skinTints[PaintEffect::SkinName(i)] = glm::vec4(glm::mix(glm::vec3(paint), glm::vec3(1.0f), 0.45f), 1.0f);
   }
 }
 
@@ -40,10 +42,11 @@ std::shared_ptr<const platform::SkeletonData> PaintSplashSkeleton() {
                      {"End_Random_1", 1.0f},   {"End_Random_2", 1.0f}};
     for (const float turn : {0.0f, 40.0f}) {
       const std::string variant = turn == 0.0f ? "1" : "2";
-      d->looks["Start_Random_" + variant] = {.scaleFrom = 0.8f, .scaleTo = 2.2f, .growPortion = 0.5f,
-                                             .alphaFrom = 0.55f, .alphaTo = 0.0f, .fadeFrom = 0.1f, .turn = turn};
-      d->looks["End_Random_" + variant] = {.scaleFrom = 0.45f, .scaleTo = 1.05f, .growPortion = 0.25f,
-                                           .alphaFrom = 0.9f, .alphaTo = 0.0f, .fadeFrom = 0.45f, .turn = turn};
+      // Both reach past the block's footprint, so the splash shows around it.
+      d->looks["Start_Random_" + variant] = {.scaleFrom = 1.5f, .scaleTo = 4.0f, .growPortion = 0.5f,
+                                             .alphaFrom = 0.5f, .alphaTo = 0.0f, .fadeFrom = 0.1f, .turn = turn};
+      d->looks["End_Random_" + variant] = {.scaleFrom = 1.4f, .scaleTo = 3.2f, .growPortion = 0.3f,
+                                           .alphaFrom = 0.85f, .alphaTo = 0.0f, .fadeFrom = 0.4f, .turn = turn};
     }
     return d;
   }();
@@ -57,7 +60,7 @@ std::shared_ptr<const platform::SkeletonData> BannerBurstSkeleton() {
     d->animations = {{EffectLevelCompleted::FireworkAnimation, 1.0f}};
     // A burst that opens fast and fades as it spreads.
     d->looks[EffectLevelCompleted::FireworkAnimation] = {
-        .scaleFrom = 0.3f, .scaleTo = 0.85f, .growPortion = 0.35f, .alphaFrom = 0.9f, .alphaTo = 0.0f, .fadeFrom = 0.3f};
+        .scaleFrom = 0.3f, .scaleTo = 0.75f, .growPortion = 0.35f, .alphaFrom = 0.8f, .alphaTo = 0.0f, .fadeFrom = 0.3f};
     return d;
   }();
   return data;
