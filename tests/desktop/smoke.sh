@@ -12,20 +12,29 @@ trap 'rm -rf "$data"' EXIT
 shot="$out/desktop_smoke.png"
 rm -f "$shot"
 
-XDG_DATA_HOME="$data" TESSARY_ASSETS="$assets" "$desktop" --seed 5 --mute --screenshot "$shot" &
+log="$data/desktop.log"
+XDG_DATA_HOME="$data" TESSARY_ASSETS="$assets" "$desktop" --seed 5 --mute --screenshot "$shot" 2>"$log" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary$' | head -n 1)
-sleep 1.5  # the first level is built and playable
+# A level is playable once its start is logged (and a moment later, at the end of that frame).
+wait_for_level() {
+  for _ in $(seq 200); do
+    grep -q "progression Start .* $1" "$log" && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  echo "smoke: level $1 never started"; cat "$log"; kill -TERM "$pid"; exit 1
+}
+wait_for_level 00001
 
 # Level 1 is a column of three: a drag upwards lays the block over the other two.
 xdotool mousemove --window "$win" 270 640 mousedown 1
 for y in 600 560 520 480 440; do xdotool mousemove --window "$win" 270 "$y"; sleep 0.03; done
 xdotool mouseup 1
-sleep 3.5  # the celebration, then level 2: a row of four
+wait_for_level 00002  # after the celebration: a row of four
 xdotool key --window "$win" Right
 sleep 0.6
 xdotool key --window "$win" Right
-sleep 3.5  # level 3 is up, with its caption
+wait_for_level 00003  # up with its caption
 
 kill -TERM "$pid"  # SDL turns it into a quit: the game saves as it closes
 status=0
