@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core
   xvfb xauth xdotool
+  emscripten nodejs node-acorn googletest
 )
 
 missing=()

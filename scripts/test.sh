@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and runs the whole test suite.
+# Installs what is missing, builds a preset (debug unless named: asan, web) and runs
+# the whole test suite with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset="${1:-debug}"
 ./scripts/install-deps.sh
-cmake --preset debug
-cmake --build --preset debug
-ctest --preset debug -j "$(nproc)"
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"

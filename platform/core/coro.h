@@ -2,6 +2,8 @@
 // clang 14 with libc++ 14 still keeps it in <experimental/coroutine>.
 #pragma once
 
+#include <version>  // defines _LIBCPP_VERSION under libc++
+
 #if defined(__clang__) && defined(_LIBCPP_VERSION) && __has_include(<experimental/coroutine>) && \
     !__has_include(<coroutine>)
 #include <experimental/coroutine>

@@ -1,0 +1,30 @@
+# Settings of the web (Emscripten) build, included from the top CMakeLists.txt.
+
+# Emscripten's clang finds no CMake packages under /usr, and -I/usr/include would pull
+# glibc's headers into the wasm build: the header-only libraries come through a folder
+# of symlinks instead, made here at configure time.
+set(TESSARY_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${TESSARY_WEB_INCLUDE}")
+foreach(lib nlohmann glm stb)
+  if(NOT IS_DIRECTORY "/usr/include/${lib}")
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/install-deps.sh")
+  endif()
+  file(CREATE_LINK "/usr/include/${lib}" "${TESSARY_WEB_INCLUDE}/${lib}" SYMBOLIC)
+endforeach()
+foreach(target nlohmann_json::nlohmann_json glm::glm)
+  add_library(${target} INTERFACE IMPORTED)
+  target_include_directories(${target} INTERFACE "${TESSARY_WEB_INCLUDE}")
+endforeach()
+
+# The game's errors are exceptions; Emscripten turns catching off unless asked.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# Clang 14's libc++ has coroutines only in <experimental/coroutine> (platform/core/coro.h),
+# and clang warns on every coroutine that this will end with LLVM 15.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Emscripten's JS optimizer needs acorn, which Debian's node-acorn installs outside
+# Node's default module path.
+set(TESSARY_NODE_PATH "/usr/share/nodejs" CACHE PATH "Node module folder holding acorn for Emscripten's linker")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${TESSARY_NODE_PATH}")
