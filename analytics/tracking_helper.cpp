@@ -1,24 +1,15 @@
 #include "analytics/tracking_helper.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "util/errors.h"
+#include "util/float_text.h"
 
 namespace ZTracking {
 
 std::string ToText(const ParameterValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
-  if (const auto* f = std::get_if<float>(&value)) {
-    // The shortest text that reads back as the same float ("0.01", not "0.0099999998").
-    char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-      std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(*f));
-      if (std::strtof(buffer, nullptr) == *f) break;
-    }
-    return buffer;
-  }
+  if (const auto* f = std::get_if<float>(&value)) return Utils::FloatToText(*f);
   return std::get<std::string>(value);
 }
 

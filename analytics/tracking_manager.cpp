@@ -7,6 +7,8 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "analytics/analytic_backends.h"
 #include "app/constants.h"
@@ -17,6 +19,7 @@
 #include "screens/framework/controller.h"
 #include "screens/framework/controller_supporter.h"
 #include "screens/framework/scene_manager.h"
+#include "util/float_text.h"
 
 namespace Utils {
 namespace {
@@ -313,13 +316,13 @@ std::string TrackingManager::makeStandardString(std::string str) {
 }
 
 float TrackingManager::PriceStringToFloat(const std::string& s, float default_value) {
-  char* end = nullptr;
-  const float value = s.empty() ? 0.0f : std::strtof(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size()) {
+  const std::size_t start = std::min(s.find_first_not_of(' '), s.size());  // leading spaces are allowed
+  const std::optional<float> value = Utils::TextToFloat(std::string_view(s).substr(start));
+  if (!value) {
     platform::Log::Info("Error parse float: \"" + s + "\" is not a number");
     return default_value;
   }
-  return value;
+  return *value;
 }
 
 float TrackingManager::GetCPCByCountry(const std::string&, const std::string&, const std::string&) {
