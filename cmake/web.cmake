@@ -20,6 +20,9 @@ endforeach()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# The web's HTTP backend (platform/backends/web) uses Emscripten's fetch.
+add_link_options(-sFETCH=1)
+
 # Clang 14's libc++ has coroutines only in <experimental/coroutine> (platform/core/coro.h),
 # and clang warns on every coroutine that this will end with LLVM 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
