@@ -70,7 +70,7 @@ class RectTransform : public Component, public Tweens::Sizable {
              const glm::vec2& pivot = glm::vec2(0.5f));
 
   // Resolved values, as of the last layout (or Resolve()).
-  // The rectangle in its own units relative to its pivot (Unity-style `rect`).
+  // The rectangle in its own units relative to its pivot.
   Rect rect() const { return _rect; }
   // The rectangle's bounding box on the screen, pixels.
   const Rect& screenRect() const { return _screenRect; }
