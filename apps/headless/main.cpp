@@ -11,14 +11,20 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include "app/constants.h"
 #include "app/g.h"
 #include "app/game_entry.h"
+#include "gameplay/board/map_builder.h"
+#include "gameplay/board/object_factory.h"
 #include "gameplay/box.h"
 #include "gameplay/directions.h"
 #include "gameplay/game_controller.h"
@@ -33,6 +39,7 @@
 #include "platform/input/input.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/services_config.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "screens/framework/scene_manager.h"
@@ -56,12 +63,13 @@ struct Options {
   long seed = -1;
   int skipEvery = 0;  // 0: never skip
   std::string data;   // empty: the default data folder
+  std::string stats;  // empty: no per-level statistics
 };
 
 void Usage() {
   std::puts(
       "usage: tessary_headless [--levels N] [--fresh] [--seed S] [--fps F] [--quiet]\n"
-      "                        [--data DIR] [--skip-every N]\n"
+      "                        [--data DIR] [--skip-every N] [--stats FILE]\n"
       "  --levels N      levels to play, one after another (default 12)\n"
       "  --fresh         start from a new player (nothing read or written on disk)\n"
       "  --seed S        fix the random draws (level pools, colours, effects)\n"
@@ -71,6 +79,9 @@ void Usage() {
       "                  (default $XDG_DATA_HOME/tessary)\n"
       "  --skip-every N  on every Nth level make no move, wait for the skip button\n"
       "                  and tap it (a rewarded video of the ads stand-in)\n"
+      "  --stats FILE    one line per level, a second after it starts (and one for the\n"
+      "                  level after the last): live scene objects outside the board,\n"
+      "                  board pieces, running sequences and tweens, resident memory\n"
       "The assets folder is $TESSARY_ASSETS, or 'assets' beside the program.");
 }
 
@@ -94,6 +105,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.skipEvery = static_cast<int>(v);
     } else if (a == "--data" && i + 1 < argc && argv[i + 1][0] != '\0') {
       o.data = argv[++i];
+    } else if (a == "--stats" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      o.stats = argv[++i];
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--quiet") {
@@ -110,12 +123,32 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-// Percentile of sorted values, nearest rank.
-double Percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto rank = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(rank, sorted.size() - 1)];
-}
+// Frame CPU times counted in microsecond bins: a fixed amount of memory however long
+// the run (a soak plays millions of frames), percentiles exact to the microsecond.
+class CpuHistogram {
+ public:
+  void Add(double ms) {
+    const auto us = static_cast<std::size_t>(std::max(0.0, ms * 1000.0 + 0.5));
+    ++_bins[std::min(us, _bins.size() - 1)];
+    ++_count;
+  }
+  std::size_t Count() const { return _count; }
+  // Nearest rank, in milliseconds; times of 100 ms and more count as 100 ms.
+  double Percentile(double p) const {
+    if (_count == 0) return 0;
+    const auto rank = static_cast<std::size_t>(p * static_cast<double>(_count - 1) + 0.5);
+    std::size_t seen = 0;
+    for (std::size_t us = 0; us < _bins.size(); ++us) {
+      seen += _bins[us];
+      if (seen > rank) return static_cast<double>(us) / 1000.0;
+    }
+    return static_cast<double>(_bins.size() - 1) / 1000.0;
+  }
+
+ private:
+  std::vector<std::uint32_t> _bins = std::vector<std::uint32_t>(100001, 0);
+  std::size_t _count = 0;
+};
 
 class Runner {
  public:
@@ -126,7 +159,7 @@ class Runner {
   void Frame() {
     const std::clock_t before = std::clock();
     _entry.Frame(_step);
-    _cpuMs.push_back(1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
+    _cpu.Add(1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
   }
   // Frames until `done`; false when `maxFrames` pass first. With `waitsOutside`, real
   // time passes between frames while it holds: the ads stand-in works in real time.
@@ -201,12 +234,7 @@ class Runner {
     ++skips;
   }
 
-  std::vector<double> SortedCpu() const {
-    std::vector<double> v = _cpuMs;
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-  std::size_t FrameCount() const { return _cpuMs.size(); }
+  const CpuHistogram& Cpu() const { return _cpu; }
 
   int refused = 0;
   int skips = 0;
@@ -214,8 +242,39 @@ class Runner {
  private:
   App::GameEntry& _entry;
   float _step;
-  std::vector<double> _cpuMs;  // per frame, milliseconds
+  CpuHistogram _cpu;  // per frame
 };
+
+// `object` and everything under it.
+std::size_t TreeSize(const platform::GameObject* object) {
+  if (!object) return 0;
+  std::size_t n = 1;
+  for (const platform::GameObject* child : object->children()) n += TreeSize(child);
+  return n;
+}
+
+// Resident memory of this process in KiB, 0 where the system does not tell.
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One --stats line, at the same moment of every level: a second after it became
+// playable, when the last level's effects are gone and nothing was touched yet. The
+// board's pieces are counted apart, as every level builds its own.
+void WriteStats(std::ofstream& out, Runner& run, int level, int number) {
+  run.FramesUntil([] { return false; }, run.Seconds(1));
+  platform::Engine& engine = platform::Engine::Current();
+  const Gameplay::ObjectFactory* factory = run.Game().MapBuilder->Factory;
+  const std::size_t board = TreeSize(factory->TileParent) + TreeSize(factory->ObjectsParent) - 2;
+  out << "level " << level << " number " << number << " objects " << engine.ObjectCount() - board << " board "
+      << board << " sequences " << engine.scheduler().RunningCount() << " tweens " << platform::Tweens::ActiveCount()
+      << " rss_kib " << ResidentKiB() << " heap_kib " << mallinfo2().uordblks / 1024 << '\n'
+      << std::flush;
+}
 
 int Fail(App::GameEntry* entry, const std::string& message) {
   std::fprintf(stderr, "tessary_headless: %s\n", message.c_str());
@@ -251,6 +310,11 @@ int main(int argc, char** argv) {
   const float step = 1.0f / static_cast<float>(options.fps);
   Runner run(entry, step);
 
+  std::ofstream stats;
+  if (!options.stats.empty()) {
+    stats.open(options.stats);
+    if (!stats) return Fail(nullptr, "cannot write " + options.stats);
+  }
   int played = 0;
   int totalRolls = 0;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -265,6 +329,7 @@ int main(int argc, char** argv) {
       }
       const int number = Data::PlayerPrefHelper::GetCurrentLevel();
       const std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
+      if (stats) WriteStats(stats, run, played + 1, number);
       const double levelStart = engine.clock().time;
       const bool skip = options.skipEvery > 0 && (played + 1) % options.skipEvery == 0;
       int rolls = 0;
@@ -288,6 +353,13 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
     }
+    // One more line as the level after the last starts: the state after every level.
+    if (stats) {
+      if (!run.FramesUntil([&] { return run.Playable(); }, run.Seconds(10))) {
+        return Fail(&entry, "the level after the last did not start");
+      }
+      WriteStats(stats, run, played + 1, Data::PlayerPrefHelper::GetCurrentLevel());
+    }
   } catch (const std::exception& e) {
     return Fail(&entry, e.what());
   }
@@ -295,12 +367,12 @@ int main(int argc, char** argv) {
   if (!entry.Shutdown()) return Fail(nullptr, "progress could not be saved");
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  const std::vector<double> cpu = run.SortedCpu();
+  const CpuHistogram& cpu = run.Cpu();
   std::printf(
       "played %d levels (%d skipped), %d rolls, %d refused; %zu frames, %.1f s of game time in %.2f s; "
       "CPU per frame: median %.3f ms, p99 %.3f ms; next: level %d (%s)\n",
-      played, run.skips, totalRolls, run.refused, run.FrameCount(), engine.clock().time, wall, Percentile(cpu, 0.5),
-      Percentile(cpu, 0.99), Data::PlayerPrefHelper::GetCurrentLevel(),
+      played, run.skips, totalRolls, run.refused, cpu.Count(), engine.clock().time, wall, cpu.Percentile(0.5),
+      cpu.Percentile(0.99), Data::PlayerPrefHelper::GetCurrentLevel(),
       Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());
   return 0;
 }

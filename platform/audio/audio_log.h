@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/core/recent.h"
 
 namespace platform {
 
@@ -34,7 +35,8 @@ class AudioLog {
   // Volumes of the voices started, in order (of `clip` when given).
   std::vector<float> StartVolumes(std::string_view clip = {}) const;
   void Clear() { _events.clear(); }
-  void Add(AudioEvent event) { _events.push_back(std::move(event)); }
+  // Keeps the last few thousand events (platform/core/recent.h).
+  void Add(AudioEvent event) { PushRecent(_events, std::move(event)); }
 
  private:
   std::vector<AudioEvent> _events;

@@ -9,12 +9,12 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/recent.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/file_system.h"
 
 namespace platform::EventLog {
 namespace {
-
-constexpr std::size_t kKeptLines = 4096;  // in memory; the oldest half goes when full
 
 struct Sink {
   std::mutex mutex;
@@ -45,10 +45,27 @@ std::string Encode(std::string_view sdk, std::string_view event, const std::vect
 bool AppendTo(const std::filesystem::path& file, const std::string& line, std::string& why) {
   if (!Files().MakeFolders(file.parent_path(), why)) return false;
   std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line << '\n';
+  // The line and its end in one write, so a crash cannot leave a whole line unended.
+  const std::string record = line + '\n';
+  out.write(record.data(), static_cast<std::streamsize>(record.size()));
   out.flush();
   if (!out) why = "the file could not be appended to";
   return static_cast<bool>(out);
+}
+
+// A file that ends inside a line was cut off while that line was written (a crash, a
+// full disk): the torn piece goes, so the next line starts on a line of its own and
+// every earlier line stays whole.
+void RepairTornEnd(const std::filesystem::path& file) {
+  if (Files().Kind(file) != FileKind::File) return;
+  std::string why;
+  const std::optional<std::string> text = Files().ReadFile(file, why);
+  if (!text || text->empty() || text->back() == '\n') return;
+  const std::size_t keep = text->rfind('\n') == std::string::npos ? 0 : text->rfind('\n') + 1;
+  if (WriteFileAtomically(file, std::string_view(*text).substr(0, keep))) {
+    Log::Warning("the events file " + file.string() + " ended in a torn line; its " +
+                 std::to_string(text->size() - keep) + " bytes were dropped");
+  }
 }
 
 }  // namespace
@@ -57,8 +74,7 @@ void Append(std::string_view sdk, std::string_view event, const std::vector<Para
   const std::string line = Encode(sdk, event, params);
   Sink& s = S();
   std::lock_guard lock(s.mutex);
-  if (s.lines.size() >= kKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
-  s.lines.push_back(line);
+  PushRecent(s.lines, line);
   if (!s.file) return;
   std::string why;
   if (AppendTo(*s.file, line, why)) {
@@ -72,6 +88,7 @@ void Append(std::string_view sdk, std::string_view event, const std::vector<Para
 
 void UseFile(std::filesystem::path file) {
   std::lock_guard lock(S().mutex);
+  RepairTornEnd(file);
   S().file = std::move(file);
   S().lines.clear();
   S().failing = false;

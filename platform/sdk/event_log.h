@@ -28,7 +28,8 @@ struct Parameter {
 
 void Append(std::string_view sdk, std::string_view event, const std::vector<Parameter>& params = {});
 
-// Appends to `file` from now on (its folder is made if missing).
+// Appends to `file` from now on (its folder is made if missing). A file that ends
+// inside a line (cut off by a crash) first loses that torn piece, and only that.
 void UseFile(std::filesystem::path file);
 // Keeps lines in memory only, forgetting those kept so far.
 void UseMemory();

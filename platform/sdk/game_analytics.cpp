@@ -1,6 +1,7 @@
 #include "platform/sdk/game_analytics.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/recent.h"
 #include "platform/core/log.h"
 #include "platform/sdk/event_log.h"
 
@@ -35,7 +36,7 @@ bool GameAnalytics::IsInitialized() { return S().initialized; }
 void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression01,
                                         const std::string& progression02) {
   const double time = Engine::HasCurrent() ? Engine::Current().clock().time : 0.0;
-  S().sent.push_back({status, progression01, progression02, time});
+  PushRecent(S().sent, {status, progression01, progression02, time});
   Log::Info(std::string("GameAnalytics: progression ") + StatusName(status) + " " + progression01 + " " +
             progression02);
   EventLog::Append("gameanalytics", "progression",

@@ -1,6 +1,7 @@
 #include "platform/sdk/haptics.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/recent.h"
 #include "platform/data/prefs.h"
 
 namespace platform::Haptics {
@@ -27,7 +28,7 @@ void Impact(HapticStrength strength) {
   if (!IsEnabled()) return;
   if (Engine::HasCurrent()) {
     Engine& e = Engine::Current();
-    e.Service<ImpactRecord>().impacts.push_back({strength, e.clock().frameCount});
+    PushRecent(e.Service<ImpactRecord>().impacts, {strength, e.clock().frameCount});
   }
   if (BackendSlot()) BackendSlot()(strength);
 }

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +177,41 @@ TEST(EventLogTest, TheEventsFileIsAppendedToAndAWriteFailureIsNotFatal) {
   EXPECT_TRUE(log.Contains("analytics events could not be written"));
   EXPECT_EQ(log.Lines().size(), 1u) << "reported once, not per event";
   EXPECT_EQ(platform::EventLog::Lines().size(), 2u) << "kept in memory";
+  platform::EventLog::UseMemory();
+  std::filesystem::remove_all(folder);
+}
+
+TEST(EventLogTest, ALineTornByACrashIsDroppedAndNoEarlierLineIsLost) {
+  const auto folder = std::filesystem::temp_directory_path() / "tessary_event_log_torn_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "events.jsonl";
+  struct Case {
+    const char* what;
+    std::string before;  // the file as the crash left it
+    std::string kept;    // what stays of it
+  };
+  const std::string a = R"({"time":1,"sdk":"firebase","event":"A","params":{}})";
+  const std::string b = R"({"time":2,"sdk":"firebase","event":"B","params":{}})";
+  const std::vector<Case> cases = {
+      {"torn after whole lines", a + "\n" + b + "\n" + R"({"time":3,"sdk":"fire)", a + "\n" + b + "\n"},
+      {"torn first line", R"({"time":3,"sd)", ""},
+      {"whole lines only", a + "\n" + b + "\n", a + "\n" + b + "\n"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before; }
+    platform::EventLog::UseFile(file);
+    platform::EventLog::Append("firebase", "After");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.substr(0, c.kept.size()), c.kept);
+    const std::string added = text.substr(c.kept.size());
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(added.back(), '\n');
+    EXPECT_EQ(json::parse(added)["event"], "After");
+  }
   platform::EventLog::UseMemory();
   std::filesystem::remove_all(folder);
 }
