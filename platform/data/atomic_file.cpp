@@ -1,12 +1,34 @@
 #include "platform/data/atomic_file.h"
 
 #include <chrono>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/data/file_system.h"
 
 namespace platform {
 namespace fs = std::filesystem;
+
+namespace {
+std::string TemporaryPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
+}  // namespace
+
+int RemoveLeftoverTemporaries(const fs::path& path) {
+  FileSystem& files = Files();
+  const std::string prefix = TemporaryPrefix(path);
+  int removed = 0;
+  for (const std::string& name : files.List(path.parent_path())) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+      files.Remove(path.parent_path() / name);
+      ++removed;
+    }
+  }
+  if (removed > 0) {
+    Log::Info("removed " + std::to_string(removed) + " temporary files an interrupted save left beside " +
+              path.string());
+  }
+  return removed;
+}
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   FileSystem& files = Files();
@@ -16,7 +38,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     Log::Error("could not write " + path.string() + ": " + why);
     return false;
   }
-  const std::optional<fs::path> temp = files.WriteNewFile(folder, path.filename().string() + ".tmp-", bytes, why);
+  const std::optional<fs::path> temp = files.WriteNewFile(folder, TemporaryPrefix(path), bytes, why);
   if (!temp) {
     Log::Error("could not write a temporary file beside " + path.string() + ": " + why);
     return false;

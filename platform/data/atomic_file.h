@@ -16,6 +16,11 @@ namespace platform {
 // made readable by the owner only, and so is the file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that writes of `path` left behind when the program was
+// killed between writing one and renaming it over `path`; returns how many went. Call
+// it as the file is first read, before anything of this run writes it.
+int RemoveLeftoverTemporaries(const std::filesystem::path& path);
+
 // The whole file, or none when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

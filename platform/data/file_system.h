@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,10 @@ class FileSystem {
 
   // Removes a file; nothing when it is not there.
   virtual void Remove(const std::filesystem::path& path) = 0;
+
+  // The names of what `folder` holds, in no order; none when it cannot be listed (or
+  // the backend keeps no folders to list).
+  virtual std::vector<std::string> List(const std::filesystem::path& /*folder*/) { return {}; }
 };
 
 // The file system in use; the backend's until a test installs another.

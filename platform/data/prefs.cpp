@@ -12,6 +12,7 @@ namespace platform {
 
 PrefMap FilePrefsBackend::Load() {
   FileSystem& files = Files();
+  RemoveLeftoverTemporaries(_file);
   switch (files.Kind(_file)) {
     case FileKind::Missing: return {};
     case FileKind::File: break;

@@ -57,6 +57,7 @@ bool AppendTo(const std::filesystem::path& file, const std::string& line, std::s
 // full disk): the torn piece goes, so the next line starts on a line of its own and
 // every earlier line stays whole.
 void RepairTornEnd(const std::filesystem::path& file) {
+  RemoveLeftoverTemporaries(file);
   if (Files().Kind(file) != FileKind::File) return;
   std::string why;
   const std::optional<std::string> text = Files().ReadFile(file, why);

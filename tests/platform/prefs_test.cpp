@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/data/atomic_file.h"
 #include "platform/core/log.h"
@@ -83,6 +86,26 @@ TEST(Prefs, FileSurvivesReloadWithEveryType) {
   for (const auto& entry : fs::directory_iterator(file.parent_path())) {
     EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind";
   }
+}
+
+TEST(Prefs, TemporariesOfSavesInterruptedByACrashGoAtTheNextStart) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  {
+    PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+    store.SetInt("level", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  // What a kill between writing the new file and renaming it leaves behind.
+  for (const char* name : {"prefs.json.tmp-AbC123", "prefs.json.tmp-x9"}) std::ofstream(dir.path() / name) << "{";
+  std::ofstream(dir.path() / "prefs.json.damaged-1") << "kept";
+  std::ofstream(dir.path() / "events.jsonl") << "kept\n";
+  PrefsStore again(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(again.GetInt("level"), 7);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"events.jsonl", "prefs.json", "prefs.json.damaged-1"}));
 }
 
 TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {

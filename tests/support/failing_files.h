@@ -40,6 +40,7 @@ class FailingFiles : public platform::FileSystem {
     return _real->MoveNoReplace(from, to, why);
   }
   void Remove(const fs::path& p) override { _real->Remove(p); }
+  std::vector<std::string> List(const fs::path& f) override { return _real->List(f); }
 
  private:
   static bool Fail(std::string& why) {

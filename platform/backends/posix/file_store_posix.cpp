@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +167,18 @@ class PosixFileSystem final : public FileSystem {
   }
 
   void Remove(const fs::path& path) override { ::unlink(path.c_str()); }
+
+  std::vector<std::string> List(const fs::path& folder) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
 };
 
 }  // namespace
