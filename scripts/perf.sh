@@ -7,10 +7,15 @@
 # between the markers in docs/PERFORMANCE.md is rewritten; the rest of the file stays.
 #   ./scripts/perf.sh                 # full sizes: soak 5000 levels, 200 kills, 60 s per fuzz target
 #   PERF_QUICK=1 ./scripts/perf.sh    # small sizes, to try the script
+# PERF_SOAK_LEVELS, PERF_KILLS, PERF_FUZZ_SECONDS and PERF_FRAME_LEVELS set one size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 soak_levels=5000 kills=200 fuzz_seconds=60 frame_levels=200
 if [ -n "${PERF_QUICK:-}" ]; then soak_levels=200 kills=5 fuzz_seconds=5 frame_levels=30; fi
+soak_levels="${PERF_SOAK_LEVELS:-$soak_levels}"
+kills="${PERF_KILLS:-$kills}"
+fuzz_seconds="${PERF_FUZZ_SECONDS:-$fuzz_seconds}"
+frame_levels="${PERF_FRAME_LEVELS:-$frame_levels}"
 out=build/perf
 mkdir -p "$out"
 

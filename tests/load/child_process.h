@@ -95,6 +95,14 @@ inline void WriteFile(const std::string& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+// A remote configuration file that defines every key the game reads, so the runner's
+// start-up logs no error.
+inline void WriteRemoteConfig(const std::string& path) {
+  WriteFile(path, R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"5",)"
+                  R"("padding_banner_y_value_android":"15","game_over_count_show_rate_android":"20",)"
+                  R"("enable_ads_android":"1","enable_reward_ads_android":"1"})");
+}
+
 // Lines of `text` that end in a newline, and what follows the last one.
 struct Lines {
   std::vector<std::string> whole;

@@ -137,11 +137,7 @@ int main(int argc, char** argv) {
   const fs::path data = work / "data";
   fs::remove_all(work);
   fs::create_directories(work);
-  // A remote configuration that defines every key, so the start-up logs no error.
-  load::WriteFile((work / "remote.json").string(),
-                  R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"5",)"
-                  R"("padding_banner_y_value_android":"15","game_over_count_show_rate_android":"20",)"
-                  R"("enable_ads_android":"1","enable_reward_ads_android":"1"})");
+  load::WriteRemoteConfig((work / "remote.json").string());
   const std::map<std::string, std::string> env{{"TESSARY_REMOTE_CONFIG", (work / "remote.json").string()},
                                                {"TESSARY_ADS_LOAD_DELAY", "0.1"}};
   const std::string output = (work / "run.log").string();

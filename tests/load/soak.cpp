@@ -83,11 +83,7 @@ int main(int argc, char** argv) {
   const fs::path work = workFolder;
   fs::remove_all(work);
   fs::create_directories(work);
-  // A remote configuration that defines every key, so the start-up logs no error.
-  load::WriteFile((work / "remote.json").string(),
-                  R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"5",)"
-                  R"("padding_banner_y_value_android":"15","game_over_count_show_rate_android":"20",)"
-                  R"("enable_ads_android":"1","enable_reward_ads_android":"1"})");
+  load::WriteRemoteConfig((work / "remote.json").string());
   const std::string stats = (work / "stats.txt").string();
   const std::string output = (work / "run.log").string();
 
