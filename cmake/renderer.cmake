@@ -2,7 +2,8 @@
 #
 # The font is baked at build time from Debian's DejaVu Sans (fonts-dejavu-core) by
 # tools/fontbake; the font itself is never part of the sources. A cross build (the web)
-# cannot run a tool it builds: give it a host-built one with -DTESSARY_FONTBAKE=<path>.
+# cannot run a tool it builds: it compiles one with the host's compiler, or takes a
+# host-built one from -DTESSARY_FONTBAKE=<path>.
 set(TESSARY_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf")
 set(TESSARY_FONTBAKE "" CACHE FILEPATH "A fontbake built for the host, for cross builds")
 
@@ -17,6 +18,16 @@ if(EXISTS ${_font_regular} AND EXISTS ${_font_bold})
     add_executable(fontbake ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp)
     set(_fontbake $<TARGET_FILE:fontbake>)
     set(_fontbake_dep fontbake)
+  else()
+    # The web build makes one with this machine's compiler (one file over stb).
+    find_program(TESSARY_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+    set(_fontbake ${CMAKE_BINARY_DIR}/host/fontbake)
+    add_custom_command(OUTPUT ${_fontbake}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+      COMMAND ${TESSARY_HOST_CXX} -std=c++17 -O2 -o ${_fontbake} ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp
+      COMMENT "Building fontbake for this machine")
+    set(_fontbake_dep ${_fontbake})
   endif()
   if(_fontbake)
     add_custom_command(OUTPUT ${_baked_font}

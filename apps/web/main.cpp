@@ -1,0 +1,255 @@
+// The web front end: the game in a browser page, on the same start-up and frame
+// function as the desktop window. The page (index.html) has unpacked the bundle of
+// level files, pictures and clips into /assets before main() runs; main() installs
+// the browser as the host, starts the game and hands the frame function to the
+// browser's animation frames.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/constants.h"
+#include "app/game_entry.h"
+#include "gameplay/box.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/tile.h"
+#include "levels/player_pref_helper.h"
+#include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/web/web_gl.h"
+#include "platform/backends/web/web_glue.h"
+#include "platform/backends/web/web_host.h"
+#include "platform/backends/web/web_page.h"
+#include "platform/backends/web/web_test_hook.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
+#include "platform/render/font_data.h"
+#include "platform/render/render_list.h"
+#include "platform/render/screen.h"
+#include "platform/sdk/ad_overlay_view.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+// One frame's record while the test hook traces.
+struct FrameTrace {
+  double start;    // performance.now() at the frame's start, milliseconds
+  double cpu;      // milliseconds spent in the frame function
+  bool turning;    // the block's rotation changed in this frame
+};
+
+struct WebApp {
+  std::unique_ptr<App::GameEntry> game;
+  std::shared_ptr<platform::gl::GlRenderer> renderer;
+  double lastFrame = 0;   // performance.now() of the previous frame, milliseconds
+  bool drawn = false;     // the first frame is on the screen
+  bool playable = false;  // a frame has accepted swipes
+  glm::quat lastCube{1.0f, 0.0f, 0.0f, 0.0f};
+  bool tracing = false;
+  std::vector<FrameTrace> trace;
+};
+
+WebApp& TheApp() {
+  static WebApp app;
+  return app;
+}
+
+// A swipe is taken only while the game controller runs.
+bool Playable() {
+  const Gameplay::GameController* controller = TheApp().game->FindController();
+  return controller && controller->State() == Gameplay::GameController::GameState::Running;
+}
+
+bool CubeTurned() {
+  WebApp& app = TheApp();
+  const Gameplay::GameController* controller = app.game->FindController();
+  Gameplay::Box* cube = controller ? controller->Cube() : nullptr;
+  if (!cube) return false;
+  const glm::quat now = cube->gameObject().transform().rotation();
+  const bool turned = now != app.lastCube;
+  app.lastCube = now;
+  return turned;
+}
+
+void Frame();
+
+// The game raised an error nothing caught: it cannot go on, and the page says so
+// rather than freezing on the last frame.
+void Stop(const char* what) {
+  platform::Log::Error(std::string("the game stopped: ") + what);
+  emscripten_cancel_main_loop();
+  web_page_failed("THE GAME STOPPED. RELOAD THE PAGE TO PLAY ON");
+}
+
+void SafeFrame() {
+  try {
+    Frame();
+  } catch (const std::exception& e) {
+    Stop(e.what());
+  } catch (...) {
+    Stop("an unknown error");
+  }
+}
+
+void Frame() {
+  WebApp& app = TheApp();
+  const double start = emscripten_get_now();
+  // A page in the background gets no frames; coming back is one ordinary step.
+  const double elapsed = app.lastFrame > 0 ? (start - app.lastFrame) / 1000.0 : 1.0 / 60.0;
+  app.lastFrame = start;
+  if (app.tracing) web_mark("tessary-frame-start");
+  const float dt = static_cast<float>(std::clamp(elapsed, 0.0, 0.25));
+  app.game->Frame(dt);
+  if (app.tracing) {
+    const bool turned = CubeTurned();
+    web_measure("tessary-frame", "tessary-frame-start");
+    app.trace.push_back({start, emscripten_get_now() - start, turned});
+  }
+  if (!app.drawn) {
+    app.drawn = true;
+    web_page_ready();
+    web_mark("tessary-first-frame");
+  }
+  if (!app.playable && Playable()) {
+    app.playable = true;
+    web_mark("tessary-playable");
+  }
+}
+
+// window.tessary's answers; apps/web/README.md lists them.
+std::string Answer(std::string_view query) {
+  using nlohmann::json;
+  WebApp& app = TheApp();
+  platform::Engine& engine = app.game->engine();
+  if (query == "state") {
+    int tiles = 0, painted = 0;
+    if (const Gameplay::GameController* controller = app.game->FindController()) {
+      const Gameplay::TileGrid& grid = controller->GridTiles();
+      for (int y = 0; y < grid.rows(); ++y) {
+        for (Gameplay::Tile* tile : grid[y]) {
+          if (!tile) continue;
+          ++tiles;
+          painted += tile->IsCollected();
+        }
+      }
+    }
+    const platform::RenderList& list = platform::Render::LastList();
+    json texts = json::array();
+    for (const platform::UiItem& item : list.ui) {
+      if (item.kind == platform::UiKind::Text) texts.push_back(std::string(list.Text(item)));
+    }
+    return json{
+        {"frame", engine.clock().frameCount},
+        {"playable", Playable()},
+        {"level", Data::PlayerPrefHelper::GetCurrentLevelMapId()},
+        {"levelNumber", Data::PlayerPrefHelper::GetCurrentLevel()},
+        {"tiles", tiles},
+        {"painted", painted},
+        {"drawItems", list.items.size()},
+        {"texts", texts},
+        {"sound", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableSound, 1)},
+        {"music", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableMusic, 1)},
+        {"audioRunning", web_audio_running() != 0},
+        {"lastRelease", platform::web::LastReleaseMs()},
+        {"width", platform::Screen::width()},
+        {"height", platform::Screen::height()},
+    }
+        .dump();
+  }
+  if (query.rfind("find ", 0) == 0) {
+    // "Parent/Child/...": the first active object of the first name, then children.
+    const std::string_view path = query.substr(5);
+    platform::GameObject* object = nullptr;
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      const std::string_view name = path.substr(start, end - start);
+      object = object ? object->FindChild(name) : engine.Find(name);
+      if (!object || !object->activeInHierarchy()) {
+        object = nullptr;
+        break;
+      }
+      start = end + 1;
+    }
+    if (!object) return "null";
+    json answer{{"name", object->name()}};
+    if (auto* rect = object->GetComponent<platform::RectTransform>(); rect && rect->IsResolved()) {
+      const platform::Rect& r = rect->screenRect();
+      answer["rect"] = {r.min.x, r.min.y, r.width(), r.height()};  // pixels, from the bottom-left
+    }
+    return answer.dump();
+  }
+  if (query == "trace on" || query == "trace off") {
+    json frames = json::array();
+    for (const FrameTrace& f : app.trace) frames.push_back({{"start", f.start}, {"cpu", f.cpu}, {"turning", f.turning}});
+    app.trace.clear();
+    app.tracing = query == "trace on";
+    return frames.dump();
+  }
+  return "null";
+}
+
+// A renderer for the current WebGL context, sized to the canvas.
+bool MakeRenderer() {
+  WebApp& app = TheApp();
+  auto renderer = std::make_shared<platform::gl::GlRenderer>(&platform::BakedFonts());
+  if (!renderer->ok()) return false;
+  renderer->SetDrawableSize(platform::Screen::width(), platform::Screen::height());
+  app.renderer = renderer;
+  platform::Render::SetBackend(renderer);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  namespace web = platform::web;
+  web_mark("tessary-main");
+  platform::SetSystem(web::MakeWebSystem());
+  platform::Audio::SetDeviceOutput(web::MakeWebAudioOutput());
+  web::InstallVibration();
+
+  WebApp& app = TheApp();
+  web::OpenPage({
+      .resized =
+          [](int width, int height, float dpi) {
+            platform::Screen::SetSize(width, height, dpi);
+            if (TheApp().renderer) TheApp().renderer->SetDrawableSize(width, height);
+          },
+      .hidden =
+          [](bool hidden) {
+            WebApp& app = TheApp();
+            if (!app.game) return;
+            app.game->SetPaused(hidden);
+            // A page in the background may be closed without another word.
+            if (hidden) platform::PlayerPrefs::Save();
+            app.lastFrame = 0;
+          },
+  });
+
+  App::GameSettings settings;
+  settings.prefs = std::make_shared<platform::PrefsStore>(
+      std::make_shared<platform::StoragePrefsBackend>(web::MakeLocalStorage()));
+  settings.screenWidth = platform::Screen::width();
+  settings.screenHeight = platform::Screen::height();
+  settings.screenDpi = platform::Screen::dpi();
+  app.game = std::make_unique<App::GameEntry>(settings);
+  if (!web::OpenWebGl([] { MakeRenderer(); }) || !MakeRenderer()) {
+    web_page_failed("THIS BROWSER CANNOT SHOW THE GAME (NO WEBGL2)");
+    return 1;
+  }
+  app.game->Start();
+  platform::AdOverlayView::Create();
+
+  web::InstallTestHook(Answer);
+  web_mark("tessary-started");
+  // The browser calls Frame at its display rate; main returns and the page lives on.
+  emscripten_set_main_loop(SafeFrame, 0, false);
+  return 0;
+}
