@@ -13,6 +13,7 @@
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/services_config.h"
 #include "remote_config/remote_config_service.h"
+#include "support/temp_folder.h"
 #include "support/wait.h"
 
 using Framework::Service::RemoteConfigService;
@@ -89,7 +90,9 @@ class RemoteConfigTest : public ::testing::Test {
   platform::LogCapture log_;
   std::vector<AdConfigurationData> delivered_;
   std::atomic<std::int64_t> now_{kNow};
-  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "tessary_remote_config_test.json";
+  // A folder of this test's own: ctest runs the tests of this file side by side.
+  testsupport::TempFolder folder_;
+  std::filesystem::path file_ = folder_.path() / "remote_config.json";
 };
 
 TEST_F(RemoteConfigTest, FetchedValuesReachTheAdsCallbackAndThePreferenceStore) {
