@@ -3,14 +3,11 @@
 // It writes index.html, game.js, game.wasm, assets.tar.gz (the files of the assets
 // folder that the game reads, in one compressed bundle), manifest.webmanifest with
 // the icons, and sw.js with the page's files and a version made from their contents.
-// Pictures are compressed again on the way (png.mjs).
 // The same inputs give the same bytes, so an unchanged build keeps its version.
 import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-
-import {repackPng} from "./png.mjs";
 
 function args() {
   const out = {};
@@ -37,17 +34,11 @@ function walk(root, dir = "") {
   });
 }
 
-// A file of the page as shipped: pictures packed tighter.
-function shipped(file) {
-  const bytes = fs.readFileSync(file);
-  return file.endsWith(".png") ? repackPng(bytes) : bytes;
-}
-
 // A ustar archive with fixed owners, modes and times.
 function tar(root, files) {
   const blocks = [];
   for (const rel of files) {
-    const data = shipped(path.join(root, rel));
+    const data = fs.readFileSync(path.join(root, rel));
     const header = Buffer.alloc(512);
     let name = rel, prefix = "";
     if (Buffer.byteLength(name) > 100) {
@@ -94,7 +85,7 @@ put("assets.tar.gz", zlib.gzipSync(tar(opt.assets, assetFiles), {level: 9}));
 
 const icons = [192, 512].map((size) => {
   const name = `icon-${size}.png`;
-  put(name, shipped(path.join(opt.assets, "Icons", name)));
+  put(name, fs.readFileSync(path.join(opt.assets, "Icons", name)));
   return {src: name, sizes: `${size}x${size}`, type: "image/png", purpose: "any maskable"};
 });
 put("manifest.webmanifest", JSON.stringify({

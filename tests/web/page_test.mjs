@@ -10,7 +10,7 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
-import {decodePng} from "../../apps/web/png.mjs";
+import {decodePng} from "./png.mjs";
 import {canvasBox, colourCount, root, solve, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
 
 const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");

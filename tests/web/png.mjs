@@ -1,0 +1,52 @@
+// Reads the 8-bit grey, RGB and RGBA PNGs that chromium's screenshots are, enough to
+// look at their pixels without a library.
+import zlib from "node:zlib";
+
+const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+const CHANNELS = {0: 1, 2: 3, 6: 4};  // colour type -> channels
+
+// {width, height, channels, pixels}: pixels row by row from the top.
+export function decodePng(buffer) {
+  if (!buffer.subarray(0, 8).equals(SIGNATURE)) throw new Error("not a PNG");
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString("latin1", at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const depth = body[8], color = body[9];
+      if (depth !== 8 || !CHANNELS[color] || body[12] !== 0) throw new Error("unsupported PNG form");
+      channels = CHANNELS[color];
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      pixels[y * stride + x] = (line[x] + predict(filter, pixels, stride, channels, x, y)) & 255;
+    }
+  }
+  return {width, height, channels, pixels};
+}
+
+// What filter `filter` predicts for byte x of row y from the bytes before it.
+function predict(filter, pixels, stride, channels, x, y) {
+  if (filter === 0) return 0;
+  const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+  const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+  if (filter === 1) return a;
+  if (filter === 2) return b;
+  if (filter === 3) return (a + b) >> 1;
+  const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+  const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
