@@ -22,7 +22,8 @@ const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Mat
 const ms = (x) => `${x.toFixed(1)} ms`;
 const kb = (x) => `${(x / 1024).toFixed(1)} KB`;
 const playable = (s) => s.playable && s.tiles > 0;
-const playableAt = (page) => page.evaluate(() => performance.getEntriesByName("tessary-playable")[0]?.startTime);
+const marks = (page) => page.evaluate(() => Object.fromEntries(
+    ["tessary-main", "tessary-first-frame", "tessary-playable"].map((n) => [n, performance.getEntriesByName(n)[0]?.startTime])));
 
 // --- Payload ---
 const files = fs.readdirSync(pageFolder).filter((f) => fs.statSync(path.join(pageFolder, f)).isFile());
@@ -39,7 +40,7 @@ console.log(`  total ${raw} bytes raw (${kb(raw)}), ${brotli} bytes Brotli (${kb
 
 // --- Start-up ---
 const browser = await startBrowser();
-const first = [], repeat = [];
+const first = [], repeat = [], wasmRuns = [], drawn = [];
 let wire = 0;
 try {
   for (let i = 0; i < runs; i++) {
@@ -48,7 +49,10 @@ try {
     const page = await context.newPage();
     await page.goto(browser.url);
     await waitForState(page, playable, "the first level");
-    first.push(await playableAt(page));
+    const m = await marks(page);
+    first.push(m["tessary-playable"]);
+    wasmRuns.push(m["tessary-main"]);
+    drawn.push(m["tessary-first-frame"]);
     if (i === 0) {
       wire = await page.evaluate(() => performance.getEntriesByType("navigation")
           .concat(performance.getEntriesByType("resource")).reduce((sum, e) => sum + e.transferSize, 0));
@@ -56,13 +60,15 @@ try {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     await waitForState(page, playable, "the first level again");
-    repeat.push(await playableAt(page));
+    repeat.push((await marks(page))["tessary-playable"]);
     await context.close();
   }
   console.log(`over the wire on a first visit's page load (Brotli, as the server sends): ${kb(wire)}`);
   console.log(`navigation start to the first swipe-accepting frame, median of ${runs}:`);
   console.log(`  first visit  ${ms(median(first))}  (${first.map((x) => x.toFixed(0)).join(" ")})`);
   console.log(`  repeat visit ${ms(median(repeat))}  (${repeat.map((x) => x.toFixed(0)).join(" ")})`);
+  console.log(`  first visits: main() runs at ${ms(median(wasmRuns))}, the first frame is drawn at ${ms(median(drawn))} ` +
+              "(the rest is the game's own start-up: its services, then the scene fade into the gameplay screen)");
 
   // --- Touch to turn, and frame time ---
   const page = await (await browser.newPhone()).newPage();
@@ -73,7 +79,7 @@ try {
   const centre = [box.x + box.width / 2, box.y + box.height / 2];
   const latencies = [], frameCounts = [];
   await page.evaluate(() => window.tessary.trace(true));
-  for (let level = 0; level < 3; level++) {
+  for (let level = 0; level < 6; level++) {
     const s = await waitForState(page, playable, "a level");
     for (const move of solve(s.level)) {
       await waitForState(page, (t) => t.playable, "the block to be ready");
