@@ -24,6 +24,7 @@ constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kPanel{0.16f, 0.18f, 0.23f, 1.0f};
 constexpr glm::vec4 kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
 constexpr glm::vec4 kAccent{0.30f, 0.69f, 0.56f, 1.0f};
+constexpr glm::vec4 kSwitchOff{0.42f, 0.45f, 0.52f, 1.0f};
 
 platform::GameObject* Make(const std::string& name, platform::GameObject* parent) {
   return platform::Engine::Current().CreateObject(name, parent);
@@ -87,6 +88,8 @@ UI::XToggle* SwitchRow(const std::string& name, platform::GameObject* panel, flo
   parts.icon = icon;
   parts.spriteOn = iconOn;
   parts.spriteOff = iconOff;
+  parts.colorOn = kAccent;
+  parts.colorOff = kSwitchOff;
   return o->AddComponent<UI::XToggle>(std::move(parts));
 }
 

@@ -9,7 +9,9 @@ XToggle::XToggle(Parts parts)
       _toggle(parts.toggle),
       _icon(parts.icon),
       _spriteOn(std::move(parts.spriteOn)),
-      _spriteOff(std::move(parts.spriteOff)) {}
+      _spriteOff(std::move(parts.spriteOff)),
+      _colorOn(parts.colorOn),
+      _colorOff(parts.colorOff) {}
 
 void XToggle::Awake() {
   if (!_toggle) _toggle = gameObject().GetComponent<platform::Toggle>();
@@ -42,6 +44,8 @@ void XToggle::onChange(bool isOn) {
 }
 
 void XToggle::setSprite() {
+  const std::optional<glm::vec4>& color = _isOn ? _colorOn : _colorOff;
+  if (platform::Image* image = _optImage.get(); image && color) image->SetColor(*color);
   platform::Image* icon = _icon.get();
   if (!icon) return;
   const std::string& sprite = _isOn ? _spriteOn : _spriteOff;

@@ -5,6 +5,7 @@
 // the state quietly.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -24,6 +25,10 @@ class XToggle : public platform::Component {
     platform::Image* icon = nullptr;     // shows the state
     std::string spriteOn;                // icon sprite while on; the icon is hidden without one
     std::string spriteOff;               // likewise while off
+    // Image colours by state, so an off switch reads as off at a glance; both unset
+    // leaves the colour to SetColor.
+    std::optional<glm::vec4> colorOn;
+    std::optional<glm::vec4> colorOff;
   };
   // Handlers take (isOn, the toggle).
   using ChangeHandler = std::function<void(bool, XToggle&)>;
@@ -56,6 +61,8 @@ class XToggle : public platform::Component {
   platform::ObjectRef<platform::Image> _icon;
   std::string _spriteOn;
   std::string _spriteOff;
+  std::optional<glm::vec4> _colorOn;
+  std::optional<glm::vec4> _colorOff;
   bool _isOn = false;
   bool _enableEvent = true;
   platform::Event<bool>::Id _hook = 0;

@@ -167,7 +167,7 @@ class ToggleWidget : public Widgets {
   void SetUp() override {
     Widgets::SetUp();
     GameObject* o = Rect("Sound", {540, 960}, {200, 100});
-    o->AddComponent<Image>("toggle_bg");
+    track = o->AddComponent<Image>("toggle_bg");
     toggle = o->AddComponent<Toggle>();
     toggle->SetIsOnWithoutNotify(true);
     GameObject* iconObject = Rect("Icon", {0, 0}, {50, 50}, o);
@@ -177,13 +177,19 @@ class ToggleWidget : public Widgets {
     parts.toggle = toggle;
     parts.icon = icon;
     parts.spriteOn = "sound_on";  // no off sprite: the icon hides while off
+    parts.image = track;
+    parts.colorOn = kOn;
+    parts.colorOff = kOff;
     x = o->AddComponent<XToggle>(parts);
     x->OnChange += [this](bool on, XToggle& who) {
       heard.push_back(on);
       EXPECT_EQ(&who, x);
     };
   }
+  static constexpr glm::vec4 kOn{0, 1, 0, 1};
+  static constexpr glm::vec4 kOff{0.5f, 0.5f, 0.5f, 1};
   Toggle* toggle = nullptr;
+  Image* track = nullptr;
   Image* icon = nullptr;
   XToggle* x = nullptr;
   std::vector<bool> heard;
@@ -196,9 +202,11 @@ TEST_F(ToggleWidget, TapsReachTheHandlersOnceThroughTheToggle) {
   EXPECT_FALSE(toggle->isOn());
   EXPECT_FALSE(x->IsOn());
   EXPECT_FALSE(icon->gameObject().activeSelf());
+  EXPECT_EQ(track->color(), kOff);
   Tap({540, 960});
   EXPECT_TRUE(x->IsOn());
   EXPECT_TRUE(icon->gameObject().activeSelf());
+  EXPECT_EQ(track->color(), kOn);
   EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 
   // A non-interactable toggle ignores taps.
