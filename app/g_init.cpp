@@ -1,10 +1,10 @@
 // The service start-up sequence. Every step is guarded: a step that fails (or hangs)
 // is logged and start-up goes on, so the game reaches the gameplay screen with that
 // service's defaults instead of stopping on the first scene without a word.
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ads/ads_service.h"
@@ -35,9 +35,9 @@ platform::Routine G::GuardedStep(const char* step, std::function<platform::Routi
     }
     if (!running) co_return;
     if (platform::Time::realtimeSinceStartup() - started > timeLimitSeconds) {
-      std::ostringstream limit;
-      limit << timeLimitSeconds;
-      platform::Log::Error(std::string("start-up: ") + step + " did not finish in " + limit.str() +
+      char limit[32];
+      std::snprintf(limit, sizeof limit, "%g", timeLimitSeconds);
+      platform::Log::Error(std::string("start-up: ") + step + " did not finish in " + limit +
                            " s; going on with its defaults");
       co_return;
     }

@@ -1,6 +1,5 @@
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/audio/audio.h"
@@ -97,9 +96,17 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const fs::path& file, std::s
     Log::Warning("audio clip not found: " + file.string());
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  // C stdio rather than a stream: the web page then links no iostreams at all.
+  std::vector<std::uint8_t> bytes;
+  bool failed = true;
+  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+    std::uint8_t chunk[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    failed = std::ferror(in) != 0;
+    std::fclose(in);
+  }
+  if (failed) {
     Log::Warning("audio clip could not be read: " + file.string());
     return nullptr;
   }

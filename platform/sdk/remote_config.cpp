@@ -2,13 +2,13 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <iomanip>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -238,20 +238,29 @@ std::string FormatUtc(std::int64_t ms) {
   std::tm utc{};
   // gmtime's result is copied at once; only the frame thread formats times.
   if (const std::tm* t = std::gmtime(&seconds)) utc = *t;
-  std::ostringstream out;
-  out << std::put_time(&utc, "%Y-%m-%dT%H:%M:%SZ");
-  return out.str();
+  char out[32];
+  return std::string(out, std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%SZ", &utc));
 }
 
 std::int64_t RetryAfterEndMs(const std::string& header, std::int64_t nowMs, std::int64_t fallbackMs) {
   if (!header.empty() && header.find_first_not_of("0123456789") == std::string::npos && header.size() < 10) {
     return nowMs + std::stoll(header) * 1000;
   }
+  // An HTTP date, "Wed, 21 Oct 2015 07:28:00 GMT"; the English names are the only ones.
   std::tm tm{};
-  std::istringstream in(header);
-  in.imbue(std::locale::classic());
-  in >> std::get_time(&tm, "%a, %d %b %Y %H:%M:%S");
-  if (in.fail()) return fallbackMs;
+  char weekday[4] = {}, month[4] = {};
+  if (std::sscanf(header.c_str(), "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d", weekday, &tm.tm_mday, month,
+                  &tm.tm_year, &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 7) {
+    return fallbackMs;
+  }
+  static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const char* found = std::strlen(month) == 3 ? std::strstr(kMonths, month) : nullptr;
+  if (!found || (found - kMonths) % 3 != 0 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 ||
+      tm.tm_min > 59 || tm.tm_sec > 60) {
+    return fallbackMs;
+  }
+  tm.tm_mon = static_cast<int>(found - kMonths) / 3;
+  tm.tm_year -= 1900;
   const std::int64_t days = DaysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
                                           static_cast<unsigned>(tm.tm_mday));
   return ((days * 24 + tm.tm_hour) * 60 + tm.tm_min) * 60000 + tm.tm_sec * 1000;

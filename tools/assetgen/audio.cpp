@@ -1,4 +1,5 @@
-// The game's sound effects, synthesised as 16-bit mono 44.1 kHz WAV files.
+// The game's sound effects, synthesised as 16-bit mono 22.05 kHz WAV files: the clips
+// hold nothing above a few kHz, and the web page downloads them.
 #include "tools/assetgen/audio.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;  // samples per second
+constexpr int kRate = 22050;  // samples per second
 constexpr double kPi = 3.14159265358979323846;
 
 // A fixed noise source (no library randomness, so the bytes never change).
@@ -46,13 +47,17 @@ Samples ButtonClick() {
 Samples Flip() {
   Noise noise;
   double low = 0, phase = 0;
+  // The low-pass's step per sample and the noise's level, set for the same cutoff and
+  // loudness at any rate (white noise at a lower rate packs its power into a narrower band).
+  const double smooth = 1 - std::pow(0.92, 44100.0 / kRate);
+  const double puff = 0.5 * std::sqrt(kRate / 44100.0);
   return Render(0.16, [&](double t) {
     const double freq = 95 + 90 * std::exp(-t * 30);
     phase += 2 * kPi * freq / kRate;
-    low += (noise.Next() - low) * 0.08;  // one-pole low-pass keeps the noise dull
+    low += (noise.Next() - low) * smooth;  // one-pole low-pass keeps the noise dull
     const double attack = std::min(1.0, t / 0.004);
     const double tail = std::min(1.0, (0.16 - t) / 0.02);  // end in silence, no click
-    return attack * tail * (0.7 * std::sin(phase) + 0.5 * low) * std::exp(-t * 24);
+    return attack * tail * (0.7 * std::sin(phase) + puff * low) * std::exp(-t * 24);
   });
 }
 

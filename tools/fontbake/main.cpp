@@ -18,9 +18,12 @@
 
 namespace {
 
-constexpr float kPixelHeight = 48.0f;  // baked size; sharp from small captions to titles
-constexpr int kPadding = 6;            // pixels of distance field around each glyph
-constexpr float kSpread = 6.0f;
+// Baked size: distance fields stay sharp well above it, so titles need no bigger bake, and
+// the atlas rides in the web page's download. The margin and spread are an eighth of it,
+// which keeps the text's halo the same width at any baked size.
+constexpr float kPixelHeight = 32.0f;
+constexpr int kPadding = 4;  // pixels of distance field around each glyph
+constexpr float kSpread = 4.0f;
 constexpr int kAtlasWidth = 1024;
 
 // Printable ASCII and the few others the game's texts may use.
