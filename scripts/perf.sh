@@ -66,10 +66,19 @@ fuzz_rows=$(awk '
   END { for (i = 1; i <= n; i++) { t = order[i]; printf "%s %s %s\n", t, runs[t] ? runs[t] : 0, bad[t] ? "FINDING" : "none" } }
 ' "$out/fuzz.txt")
 
+# The web page's figures in Debian's chromium, built and set up as scripts/test-web-page.sh does.
 web=""
 if [ -f tests/web/measure.mjs ] && command -v node >/dev/null && command -v chromium >/dev/null; then
   echo "perf.sh: web page figures"
-  if node tests/web/measure.mjs >"$out/web.txt" 2>&1; then web=$(cat "$out/web.txt"); fi
+  if ./scripts/build-web.sh >"$out/web-build.txt" 2>&1 && cmake --preset debug >/dev/null &&
+    cmake --build --preset debug --target levelkit >/dev/null &&
+    { node -e 'process.exit(require("playwright-core/package.json").version === require("./package.json").devDependencies["playwright-core"] ? 0 : 1)' 2>/dev/null ||
+      npm ci --no-audit --no-fund >"$out/npm.txt" 2>&1; } &&
+    node tests/web/measure.mjs >"$out/web.txt" 2>&1; then
+    web=$(cat "$out/web.txt")
+  else
+    echo "perf.sh: the web page could not be measured (see $out/web*.txt)"
+  fi
 fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
