@@ -213,6 +213,24 @@ TEST_F(RemoteConfigTest, AThrottlingServerIsNotAskedAgainUntilItsRetryAfterHasPa
   EXPECT_EQ(RC::RetryAfterEndMs("soon", 5, 99), 99);
 }
 
+TEST(RemoteConfigRetryAfter, TakesSecondsOrAnHttpDateAndFallsBackOnAnythingElse) {
+  const struct {
+    const char* header;
+    std::int64_t endMs;
+  } cases[] = {
+      {"120", 1000 + 120 * 1000},
+      {"Thu, 01 Jan 1970 00:00:05 GMT", 5000},
+      {"Mon, 29 Feb 2016 23:59:60 GMT", 1456790400000},  // a leap day, a leap second
+      {"Wed, 21 Okt 2015 07:28:00 GMT", -1},             // not an English month
+      {"Wed, 21 ctN 2015 07:28:00 GMT", -1},             // letters across two month names
+      {"Wed, 21 Oct 2015 25:28:00 GMT", -1},
+      {"Wed, 32 Oct 2015 07:28:00 GMT", -1},
+      {"Wed, 21 Oct 2015", -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RC::RetryAfterEndMs(c.header, 1000, -1), c.endMs) << c.header;
+}
+
 TEST_F(RemoteConfigTest, AFetchThatTimesOutFailsAndAppliesNothing) {
   TestServer server([](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
