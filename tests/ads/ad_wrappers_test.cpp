@@ -45,6 +45,9 @@ TEST_F(AdWrappersTest, AnInterstitialIsReusedWhileLoadedAndNotYetShown) {
   first = AdFactory::BuildInterstitial(IAdType::Admob, "i1", true);
   first->Load(IAdRequest::Builder().Build());
   ASSERT_TRUE(testwait::Until([&] { return first->IsLoaded(); }));
+  // The network flags the ad loaded before its event reaches the handler; building
+  // another unit destroys this one, so let the handler read its adapter first.
+  ASSERT_TRUE(testwait::Until([&] { return log.Size() >= 1; }));
   EXPECT_EQ(AdFactory::BuildInterstitial(IAdType::Admob, "i1", true), first);
   EXPECT_NE(AdFactory::BuildInterstitial(IAdType::Admob, "i2", true), first) << "another unit id";
 
@@ -53,6 +56,7 @@ TEST_F(AdWrappersTest, AnInterstitialIsReusedWhileLoadedAndNotYetShown) {
   ASSERT_TRUE(testwait::Until([&] { return shown->IsLoaded(); }));
   shown->Show();
   ASSERT_TRUE(testwait::Until([&] { return shown->IsShowed(); }));
+  ASSERT_TRUE(testwait::Until([&] { return log.Size() >= 3; }));
   EXPECT_FALSE(shown->IsLoaded());
   auto next = AdFactory::BuildInterstitial(IAdType::Admob, "i3", true);
   EXPECT_NE(next, shown);
