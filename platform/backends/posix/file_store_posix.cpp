@@ -157,11 +157,27 @@ class PosixFileSystem final : public FileSystem {
     }
 #endif
     // A hard link fails on an existing name, so nothing there is ever replaced.
-    if (::link(from.c_str(), to.c_str()) != 0) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      SyncFolder(to.parent_path());
+      return true;
+    }
+    if (errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP) {
       why = Reason(errno);
       return false;
     }
-    ::unlink(from.c_str());
+    // No hard links here (vfat, the web's file system): a rename after checking the
+    // name is free still keeps the damaged file, which matters more than the small
+    // window between the check and the rename.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+      why = Reason(EEXIST);
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      why = Reason(errno);
+      return false;
+    }
     SyncFolder(to.parent_path());
     return true;
   }
