@@ -36,6 +36,10 @@ class FileSystem {
                                                             std::string_view prefix, std::string_view bytes,
                                                             std::string& why) = 0;
 
+  // Adds `bytes` at the end of the regular file `path` in one write, creating it readable
+  // by the owner only; a link planted at the name is never followed.
+  virtual bool Append(const std::filesystem::path& path, std::string_view bytes, std::string& why) = 0;
+
   // Renames `from` over `to` in one step and flushes the folder, so the new name
   // survives a power loss.
   virtual bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) = 0;

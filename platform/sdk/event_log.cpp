@@ -1,7 +1,6 @@
 #include "platform/sdk/event_log.h"
 
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -45,12 +44,7 @@ std::string Encode(std::string_view sdk, std::string_view event, const std::vect
 bool AppendTo(const std::filesystem::path& file, const std::string& line, std::string& why) {
   if (!Files().MakeFolders(file.parent_path(), why)) return false;
   // The line and its end in one write, so a crash cannot leave a whole line unended.
-  const std::string record = line + '\n';
-  std::FILE* out = std::fopen(file.c_str(), "ab");
-  bool ok = out && std::fwrite(record.data(), 1, record.size(), out) == record.size();
-  if (out) ok = std::fclose(out) == 0 && ok;
-  if (!ok) why = "the file could not be appended to";
-  return ok;
+  return Files().Append(file, line + '\n', why);
 }
 
 // A file that ends inside a line was cut off while that line was written (a crash, a

@@ -20,6 +20,7 @@
 #include "screens/framework/controller.h"
 #include "screens/framework/controller_supporter.h"
 #include "util/errors.h"
+#include "support/temp_folder.h"
 
 using Utils::TrackingManager;
 using json = nlohmann::ordered_json;
@@ -153,8 +154,8 @@ TEST_F(TrackingTest, RangesAndTextHelpers) {
 }
 
 TEST(EventLogTest, TheEventsFileIsAppendedToAndAWriteFailureIsNotFatal) {
-  const auto folder = std::filesystem::temp_directory_path() / "tessary_event_log_test";
-  std::filesystem::remove_all(folder);
+  testsupport::TempFolder temp;
+  const auto& folder = temp.path();
   const auto file = folder / "sub" / "events.jsonl";
   platform::EventLog::UseFile(file);
   platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Complete, "level_easy_1", "");
@@ -168,6 +169,9 @@ TEST(EventLogTest, TheEventsFileIsAppendedToAndAWriteFailureIsNotFatal) {
   EXPECT_EQ(json::parse(first)["sdk"], "gameanalytics");
   EXPECT_EQ(json::parse(first)["params"]["status"], "Complete");
   EXPECT_EQ(json::parse(second)["event"], "Second") << "installing the file again keeps what it holds";
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write)
+      << "a player's events are theirs alone";
 
   std::filesystem::create_directories(folder / "blocked");
   platform::EventLog::UseFile(folder / "blocked");  // a folder where the file should be
@@ -178,14 +182,11 @@ TEST(EventLogTest, TheEventsFileIsAppendedToAndAWriteFailureIsNotFatal) {
   EXPECT_EQ(log.Lines().size(), 1u) << "reported once, not per event";
   EXPECT_EQ(platform::EventLog::Lines().size(), 2u) << "kept in memory";
   platform::EventLog::UseMemory();
-  std::filesystem::remove_all(folder);
 }
 
 TEST(EventLogTest, ALineTornByACrashIsDroppedAndNoEarlierLineIsLost) {
-  const auto folder = std::filesystem::temp_directory_path() / "tessary_event_log_torn_test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const auto file = folder / "events.jsonl";
+  testsupport::TempFolder temp;
+  const auto file = temp.path() / "events.jsonl";
   struct Case {
     const char* what;
     std::string before;  // the file as the crash left it
@@ -213,7 +214,6 @@ TEST(EventLogTest, ALineTornByACrashIsDroppedAndNoEarlierLineIsLost) {
     EXPECT_EQ(json::parse(added)["event"], "After");
   }
   platform::EventLog::UseMemory();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using ::testing::ElementsAreArray;
@@ -249,8 +250,8 @@ TEST(PlayerBeforeInit, SourceOperationsDoNothing) {
 
 TEST(PlayerCatalogue, LoadsClipsFromTheClipFolder) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "tessary-audio-catalogue";
-  fs::remove_all(root);
+  testsupport::TempFolder temp;
+  const fs::path& root = temp.path();
   wavtest::Write(root / "Audio" / "finish_level_sfx.wav", wavtest::Bytes(wavtest::Wav{.frames = 8000}));
   const fs::path previous = Audio::SetClipFolder(root);
   std::vector<AudioPlayer::AudioClipData> loaded;
@@ -260,7 +261,6 @@ TEST(PlayerCatalogue, LoadsClipsFromTheClipFolder) {
     EXPECT_EQ(log.Lines().size(), 1u);
   }
   Audio::SetClipFolder(previous);
-  fs::remove_all(root);
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(loaded[0].AudioId, "finish_level_sfx");
   ASSERT_NE(loaded[0].AudioClip, nullptr);

@@ -76,12 +76,13 @@ TEST_F(MobileAdsTest, LoadsCompleteOnTheNetworksThreadAndFailWithTheConfiguredMe
   InterstitialAd filled("unit-1");
   filled.OnAdLoaded().Add(r.Note("loaded"));
   EXPECT_EQ(filled.MediationAdapterClassName(), "");
+  // With no delay the network's thread may finish before LoadAd returns, so "not inside the
+  // call" is checked by the thread the event came on, below.
   filled.LoadAd(AdRequestBuilder().AddTestDevice("SIMULATOR").Build());
-  EXPECT_TRUE(r.Events().empty()) << "never inside the call";
   ASSERT_TRUE(testwait::Until([&] { return r.Has(1); }));
   EXPECT_TRUE(filled.IsLoaded());
   EXPECT_EQ(filled.MediationAdapterClassName(), kAdapterClassName);
-  EXPECT_FALSE(r.onCallerThread);
+  EXPECT_FALSE(r.onCallerThread) << "never inside the call";
 
   Recorder f;
   InterstitialAd empty("");
@@ -190,13 +191,14 @@ TEST_F(MobileAdsTest, BannersAreVisibleOnceLoadedUntilHiddenAndSilentOnceDestroy
   banner.Hide();
   EXPECT_TRUE(VisibleBanners().empty());
 
-  Configure([](sdk::ServicesConfig& c) { c.adsLoadDelaySeconds = 0.05; });
+  // Long enough that a loaded sanitizer build still destroys the ad before its load is due.
+  Configure([](sdk::ServicesConfig& c) { c.adsLoadDelaySeconds = 0.2; });
   Recorder late;
   BannerView gone("x", AdSizes::Banner, AdPosition::Top);
   gone.OnAdLoaded().Add(late.Note("loaded"));
   gone.LoadAd({});
   gone.Destroy();
-  testwait::For(0.15);
+  testwait::For(0.4);
   EXPECT_TRUE(late.Events().empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdk/services_config.h"
+#include "support/temp_folder.h"
 
 using platform::sdk::ServicesConfig;
 
@@ -21,7 +22,8 @@ TEST(ServicesConfigTest, DefaultsAreAnOfflineGameWithANetworkThatAlwaysFillsAfte
 }
 
 TEST(ServicesConfigTest, TheEnvironmentOverridesTheFileAndBadValuesKeepTheirDefault) {
-  const auto file = std::filesystem::temp_directory_path() / "tessary_services_test.json";
+  testsupport::TempFolder temp;
+  const auto file = temp.path() / "services.json";
   {
     std::ofstream out(file);
     out << R"({"ads_fill_rate": 0.25, "ads_load_delay": 5, "ads_close_without_reward": true,
@@ -39,7 +41,6 @@ TEST(ServicesConfigTest, TheEnvironmentOverridesTheFileAndBadValuesKeepTheirDefa
     auto it = env.find(name);
     return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
   });
-  std::filesystem::remove(file);
 
   EXPECT_EQ(config.adsFillRate, 0.25);
   EXPECT_EQ(config.adsLoadDelaySeconds, 5.0) << "a negative delay does not read";

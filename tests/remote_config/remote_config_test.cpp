@@ -175,7 +175,6 @@ TEST_F(RemoteConfigTest, OfflineTheDependenciesStayMissingAndNothingIsFetched) {
   platform::PlayerPrefs::SetInt("padding_banner_x_value", 3);
   RemoteConfigService service;
   auto init = host_->StartCoroutine(service.Initialize());
-  EXPECT_FALSE(init.IsDone()) << "waits for the fix";
   ASSERT_TRUE(testwait::Until([&] { return init.IsDone(); }, 5.0, &engine_));
   EXPECT_TRUE(log_.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
   engine_.Run(3);

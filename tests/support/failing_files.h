@@ -32,6 +32,9 @@ class FailingFiles : public platform::FileSystem {
     if (_step == Step::WriteNewFile) return Fail(why), std::nullopt;
     return _real->WriteNewFile(f, prefix, bytes, why);
   }
+  bool Append(const fs::path& p, std::string_view bytes, std::string& why) override {
+    return _real->Append(p, bytes, why);
+  }
   bool Replace(const fs::path& from, const fs::path& to, std::string& why) override {
     if (_step == Step::Replace) return Fail(why);
     return _real->Replace(from, to, why);

@@ -136,6 +136,23 @@ class PosixFileSystem final : public FileSystem {
     return path;
   }
 
+  bool Append(const fs::path& path, std::string_view bytes, std::string& why) override {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+      why = Reason(errno);
+      return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) why = "not a regular file";
+    ok = ok && WriteAll(fd, bytes, why);
+    if (::close(fd) != 0 && ok) {
+      why = Reason(errno);
+      ok = false;
+    }
+    return ok;
+  }
+
   bool Replace(const fs::path& from, const fs::path& to, std::string& why) override {
     if (::rename(from.c_str(), to.c_str()) != 0) {
       why = Reason(errno);
