@@ -1,7 +1,9 @@
 // A weighted draw: each item is returned with probability weight / sum of weights.
-// The list holds every item once per unit of weight, inserted at random positions.
+// The weights come from an ads document that arrives from outside, so the draw keeps a
+// running total per item (one entry each) instead of one slot per unit of weight.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -17,20 +19,22 @@ class PrioritisedRandomGenerator {
   explicit PrioritisedRandomGenerator(const std::vector<std::pair<T, std::int32_t>>& priorityDict)
       : _random(ClockSeed()) {
     for (const auto& [item, weight] : priorityDict) {
-      for (std::int32_t i = 0; i < weight; ++i) {
-        const std::size_t at = _list.empty() ? 0 : Uniform(_list.size() - 1);
-        _list.insert(_list.begin() + static_cast<std::ptrdiff_t>(at), item);
-      }
+      if (weight <= 0) continue;
+      _total += static_cast<std::uint64_t>(weight);
+      _items.push_back(item);
+      _ends.push_back(_total);
     }
   }
 
   // One item; T's default value when every weight was 0 or less.
   T GetRandom() {
-    if (_list.empty()) return T{};
-    return _list[Uniform(_list.size() - 1)];
+    if (_items.empty()) return T{};
+    const std::uint64_t at = std::uniform_int_distribution<std::uint64_t>(0, _total - 1)(_random);
+    return _items[static_cast<std::size_t>(std::upper_bound(_ends.begin(), _ends.end(), at) - _ends.begin())];
   }
 
-  std::size_t Size() const { return _list.size(); }
+  // The sum of the weights drawn from.
+  std::uint64_t Size() const { return _total; }
 
  protected:
   // The low 32 bits of the local time in 100-nanosecond ticks.
@@ -39,10 +43,9 @@ class PrioritisedRandomGenerator {
         std::chrono::system_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ticks.count());
   }
-  // A uniform draw from 0 to `max`, both included.
-  std::size_t Uniform(std::size_t max) { return std::uniform_int_distribution<std::size_t>(0, max)(_random); }
-
-  std::vector<T> _list;
+  std::vector<T> _items;
+  std::vector<std::uint64_t> _ends;  // the running total of the weights up to each item
+  std::uint64_t _total = 0;
   std::mt19937 _random;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "ads/ad_factory.h"
@@ -189,6 +190,15 @@ TEST(PrioritisedRandomGeneratorTest, ItemsComeWithTheirShareOfTheWeights) {
   PrioritisedRandomGenerator<std::string> onlyY({{"X", 0}, {"Y", 5}, {"Z", -2}});
   for (int i = 0; i < 50; ++i) EXPECT_EQ(onlyY.GetRandom(), "Y");
   EXPECT_EQ(PrioritisedRandomGenerator<std::string>({}).GetRandom(), "");
+
+  // Weights as large as a document can hold take no memory per unit and keep their shares.
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  PrioritisedRandomGenerator<std::string> huge({{"X", kMax}, {"Y", kMax}, {"Z", 1}});
+  EXPECT_EQ(huge.Size(), 2ull * kMax + 1);
+  counts.clear();
+  for (int i = 0; i < 8000; ++i) ++counts[huge.GetRandom()];
+  EXPECT_NEAR(counts["X"] / 8000.0, 0.5, 0.03);
+  EXPECT_EQ(counts["Z"], 0);
   EXPECT_EQ(PrioritisedRandomGenerator<Framework::Model::Ads::IAdType>({}).GetRandom(),
             Framework::Model::Ads::IAdType::Invalid);
 }
