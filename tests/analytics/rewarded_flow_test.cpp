@@ -4,40 +4,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ads_fixture.h"
-#include "ads/ads_reward_helper.h"
-#include "ads/ads_service.h"
+#include "ads/rewarded_fixture.h"
 #include "analytics/tracking_manager.h"
-#include "app/g.h"
-#include "platform/core/engine.h"
-#include "platform/data/resources.h"
 #include "platform/sdk/event_log.h"
-#include "support/wait.h"
 
-using namespace Framework::Service::Ads;
 using Framework::Interface::Ads::AdEventHandler;
 using Utils::TrackingManager;
 namespace MA = platform::MobileAds;
 
 namespace {
 
-class RewardedFlowTest : public AdsFixture {
+class RewardedFlowTest : public RewardedVideoFixture {
  protected:
-  void SetUp() override {
-    AdsFixture::SetUp();
+  void BeforeServices() override {
     Configure([](platform::sdk::ServicesConfig& c) { c.adsVideoSeconds = 0.3; });
-    AdsService::ClearAllEvents();
     platform::EventLog::UseMemory();
     TrackingManager::Reset();
-    previous_ = platform::Resources::SetProvider(std::make_shared<platform::FolderResourceProvider>(TESSARY_ASSETS_DIR));
-
-    service_ = std::make_shared<AdsService>();
-    G::SetAdsService(service_);
-    platform::GameObject* object = engine_.CreateObject(AdsRewardHelper::ObjectName);
-    helper_ = object->AddComponent<AdsRewardHelper>();
-    object->StartCoroutine(service_->Initialize());
-    engine_.Tick(1.0f / 60);
-
+  }
+  void SetUp() override {
+    RewardedVideoFixture::SetUp();
     TrackingManager::Init();
     auto& ads = G::AdsService();
     ads.AddBannerLeaveAppEvent(AdEventHandler::Of<&TrackingManager::TrackClickBannerAd>());
@@ -49,22 +34,15 @@ class RewardedFlowTest : public AdsFixture {
     ads.AddRewardedAdClosedEvent(AdEventHandler::Of<&TrackingManager::TrackCloseRewardedAd>());
     ads.SetAutoLoadAndShowBanner(false);
     ads.CheckAndPreLoadAds();
-
-    helper_->OnWatchAdsSuccess = [this] { ++success_; };
-    helper_->OnWatchAdsFailed = [this] { ++failed_; };
   }
   void TearDown() override {
-    AdsFixture::TearDown();
-    AdsService::ClearAllEvents();
+    RewardedVideoFixture::TearDown();
     TrackingManager::Reset();
-    G::Reset();
     platform::EventLog::UseMemory();
-    platform::Resources::SetProvider(previous_);
   }
-  // After the utility's own handler, so the close has reached it when this one counts.
   void ShowAndCountCloses() {
     helper_->ShowVideoAds();
-    G::AdsService().AddRewardedAdClosedEvent(AdEventHandler([this](const std::string&) { ++closed_; }));
+    CountCloses();
   }
   static std::vector<nlohmann::ordered_json> FirebaseEvents() {
     std::vector<nlohmann::ordered_json> out;
@@ -74,19 +52,12 @@ class RewardedFlowTest : public AdsFixture {
     }
     return out;
   }
-
-  platform::Engine engine_;
-  std::shared_ptr<AdsService> service_;
-  AdsRewardHelper* helper_ = nullptr;
-  std::shared_ptr<platform::ResourceProvider> previous_;
-  int success_ = 0, failed_ = 0;
-  std::atomic<int> closed_{0};
 };
 
 TEST_F(RewardedFlowTest, AWatchedVideoSkipsOnceAndReportsItsFourEventsInOrder) {
   ASSERT_TRUE(testwait::Until([&] { return G::AdsService().IsRewardedAdLoaded(); }, 5.0, &engine_));
   ShowAndCountCloses();
-  ASSERT_TRUE(testwait::Until([&] { return closed_ > 0; }));
+  WaitForClose();
   EXPECT_EQ(success_, 0);
   engine_.Tick(1.0f / 60);
   EXPECT_EQ(success_, 1);
@@ -110,7 +81,7 @@ TEST_F(RewardedFlowTest, ClosingTheVideoEarlyFailsTheSkipWithoutACompletion) {
   ShowAndCountCloses();
   ASSERT_TRUE(MA::CurrentOverlay().Showing());
   MA::CloseOverlay();
-  ASSERT_TRUE(testwait::Until([&] { return closed_ > 0; }));
+  WaitForClose();
   engine_.Tick(1.0f / 60);
   EXPECT_EQ(failed_, 1);
   EXPECT_EQ(success_, 0);
