@@ -2,7 +2,6 @@
 # Builds the release preset and runs the benchmarks side by side in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessary_bench
+. scripts/lib/release-build.sh
+release_build tessary_bench
 exec ./build/release/bench/tessary_bench "$@"

@@ -11,8 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills="${1:-200}"
 seed="${2:-1}"
-./scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessary_headless crash_safety
+. scripts/lib/release-build.sh
+release_build tessary_headless crash_safety
 TESSARY_ASSETS="$PWD/assets" exec ./build/release/tests/crash_safety --runner ./build/release/tessary_headless \
   --work build/crash --kills "$kills" --seed "$seed"

@@ -19,9 +19,8 @@ frame_levels="${PERF_FRAME_LEVELS:-$frame_levels}"
 out=build/perf
 mkdir -p "$out"
 
-./scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessary_bench tessary_headless soak crash_safety
+. scripts/lib/release-build.sh
+release_build tessary_bench tessary_headless soak crash_safety
 
 # CPU time of one benchmark, in the unit given (ns, us, ms), from the console table.
 bench_cpu() {

@@ -10,8 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 levels="${1:-5000}"
 skip_every="${2:-10}"
-./scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tessary_headless soak
+. scripts/lib/release-build.sh
+release_build tessary_headless soak
 TESSARY_ASSETS="$PWD/assets" exec ./build/release/tests/soak --runner ./build/release/tessary_headless \
   --work build/soak --levels "$levels" --skip-every "$skip_every"
