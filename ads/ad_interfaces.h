@@ -35,11 +35,10 @@ class IAdBanner : public virtual IAdInterface {
   virtual void Destroy() = 0;
 };
 
-class IAdInterstitial : public virtual IAdInterface {
+// An ad over the whole screen (an interstitial, a rewarded video): loaded ahead, shown
+// when the game asks; IsShowed tells whether it has opened.
+class IAdFullScreen : public virtual IAdInterface {
  public:
-  virtual void Create(const std::string& adUnitId, const std::string& secretKey, AdHandler onLoaded,
-                      AdHandler onFailedToLoad, AdHandler onClosed, AdHandler onAdLeavingApp,
-                      AdHandler onAdShowing) = 0;
   virtual void Load(const IAdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
@@ -48,17 +47,18 @@ class IAdInterstitial : public virtual IAdInterface {
   virtual void SetIsShowed(bool value) = 0;
 };
 
-class IIAdRewarded : public virtual IAdInterface {
+class IAdInterstitial : public IAdFullScreen {
+ public:
+  virtual void Create(const std::string& adUnitId, const std::string& secretKey, AdHandler onLoaded,
+                      AdHandler onFailedToLoad, AdHandler onClosed, AdHandler onAdLeavingApp,
+                      AdHandler onAdShowing) = 0;
+};
+
+class IIAdRewarded : public IAdFullScreen {
  public:
   virtual void Create(const std::string& adUnitId, const std::string& secretKey, AdHandler onLoaded,
                       AdHandler onFailedToLoad, AdHandler onClosed, AdHandler onRewarded, AdHandler onAdLeavingApp,
                       AdHandler onAdShowing) = 0;
-  virtual void Load(const IAdRequest& request) = 0;
-  virtual bool IsLoaded() const = 0;
-  virtual void Show() = 0;
-  virtual void Destroy() = 0;
-  virtual bool IsShowed() const = 0;
-  virtual void SetIsShowed(bool value) = 0;
 };
 
 }  // namespace Framework::Interface::Ads
