@@ -34,13 +34,7 @@ std::string Application::Version() {
 
 std::string Application::DataFolder() {
   if (!DataFolderOverride().empty()) return DataFolderOverride();
-#if defined(__EMSCRIPTEN__)
-  return "/data";
-#else
-  if (auto xdg = GetSetting("XDG_DATA_HOME")) return *xdg + "/tessary";
-  if (auto home = GetSetting("HOME")) return *home + "/.local/share/tessary";
-  return ".tessary";
-#endif
+  return CurrentSystem().DataFolder();
 }
 
 void Application::SetDataFolder(std::string folder) { DataFolderOverride() = std::move(folder); }

@@ -19,8 +19,8 @@ class Application {
   static void NotifyQuit() { OnApplicationQuit().Invoke(); }
 
   static std::string Version();
-  // The folder where the game keeps its own files ($XDG_DATA_HOME/tessary, or
-  // ~/.local/share/tessary; tests may point it elsewhere with SetDataFolder).
+  // The folder where the game keeps its own files, as the host has it (by default
+  // $XDG_DATA_HOME/tessary or ~/.local/share/tessary); SetDataFolder overrides it.
   static std::string DataFolder();
   static void SetDataFolder(std::string folder);
 

@@ -30,6 +30,11 @@ class System {
   // Shows one log line (`text` is the whole line, without a line break) where the host
   // shows them; `level` lets a host pick a channel. Called from any thread.
   virtual void WriteLogLine(LogLevel level, std::string_view text) = 0;
+
+  // The folder of the player's files (preferences, the events file) when the program
+  // names none. By default from the host's settings: $XDG_DATA_HOME/tessary, else
+  // $HOME/.local/share/tessary, else .tessary; a host with a fixed folder says so here.
+  virtual std::string DataFolder() const;
 };
 
 // The host in use; the backend's until something installs another.

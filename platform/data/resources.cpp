@@ -49,10 +49,9 @@ std::shared_ptr<ResourceProvider> SetProvider(std::shared_ptr<ResourceProvider> 
 }
 
 fs::path DefaultAssetsFolder() {
+  // The setting first: a host with its assets in one fixed place (the web page's
+  // bundle) gives that place through it.
   if (auto env = GetSetting("TESSARY_ASSETS")) return fs::path(*env);
-#if defined(__EMSCRIPTEN__)
-  return fs::path("/assets");
-#else
   if (const auto exe = CurrentSystem().ExecutablePath()) {
     for (fs::path dir = exe->parent_path(); !dir.empty(); dir = dir.parent_path()) {
       if (Files().Kind(dir / "assets" / "Levels") == FileKind::Folder) return dir / "assets";
@@ -62,7 +61,6 @@ fs::path DefaultAssetsFolder() {
     if (Files().Kind(shared) == FileKind::Folder) return shared;
   }
   return fs::path("assets");
-#endif
 }
 
 }  // namespace Resources

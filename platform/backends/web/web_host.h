@@ -14,6 +14,10 @@ namespace platform::web {
 // Where the page unpacks its bundle of level files, pictures and clips.
 inline constexpr const char* kAssetsFolder = "/assets";
 
+// The folder of the player's files in the page's memory file system (preferences
+// themselves are kept in localStorage).
+inline constexpr const char* kDataFolder = "/data";
+
 // The services' settings (platform/sdk/services_config.h) a build may ship in its
 // bundle: assets/services.json.
 inline constexpr const char* kServicesFile = "services.json";

@@ -33,6 +33,8 @@ class WebSystem final : public System {
 
   std::optional<std::filesystem::path> ExecutablePath() const override { return std::nullopt; }
 
+  std::string DataFolder() const override { return kDataFolder; }
+
   void WriteLogLine(LogLevel level, std::string_view text) override {
     web_console(static_cast<int>(level), std::string(text).c_str());
   }
