@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <atomic>
 
 #include "ads/rewarded_fixture.h"
+#include "platform/core/worker.h"
 
 using namespace Framework::Service::Ads;
 namespace MA = platform::MobileAds;
@@ -50,11 +51,16 @@ TEST_F(AdsRewardHelperTest, ARewardThatComesAfterTheCloseIsNotCounted) {
   Configure([](platform::sdk::ServicesConfig& c) { c.adsVideoSeconds = 30; });
   LoadVideo();
   helper_->ShowVideoAds();
-  std::thread network([] {
+  // The close, then the reward, from the network's side.
+  auto network = platform::MakeWorker("network");
+  std::atomic<bool> raised{false};
+  network->Post([&] {
     AdsService::OnRewardedAdClosedEvent.Invoke("adapter");
     AdsService::OnRewardedAdReceivedRewardEvent.Invoke("adapter");
+    raised = true;
   });
-  network.join();
+  ASSERT_TRUE(testwait::Until([&] { return raised.load(); }));
+  network.reset();
   engine_.Run(2);
   EXPECT_EQ(failed_, 1);
   EXPECT_EQ(success_, 0);

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
+#include "support/wait.h"
 
 using namespace platform;
 
@@ -58,6 +59,7 @@ TEST_F(GameEntryTest, StartsTheFirstLevelAndItBecomesPlayableFrameByFrame) {
   };
   while (!playing() && frames < 600) {
     entry.Frame(1.0f / 60.0f);
+    testwait::RunWorkers();  // where the page's browser would run them, between frames
     ++frames;
   }
   EXPECT_EQ(entry.controller().State(), Gameplay::GameController::GameState::Running);

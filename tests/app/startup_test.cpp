@@ -73,6 +73,7 @@ class Startup : public ::testing::Test {
     for (int i = 0; i < 2000 && (!Playing() || ZZ::SceneManager::ActiveShield()); ++i) {
       entry->Frame(kStep);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
+      testwait::RunWorkers();
     }
     ASSERT_TRUE(Playing());
     ASSERT_FALSE(ZZ::SceneManager::ActiveShield());
@@ -107,6 +108,7 @@ TEST_F(Startup, TheGameplaySceneIsRequestedAtTheFirstEndOfFrameCheckAfterTheServ
   for (int i = 0; i < 2000 && !readyFrame; ++i) {
     entry->Frame(kStep);
     std::this_thread::sleep_for(std::chrono::microseconds(500));  // the dependency fix runs on a worker
+    testwait::RunWorkers();
     if (!startup) startup = StartupObject();
     if (startup && startup->IsGameReady()) readyFrame = Time::frameCount();
     if (startup && !startup->IsGameReady()) {

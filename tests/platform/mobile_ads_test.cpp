@@ -16,7 +16,8 @@ using namespace platform::MobileAds;
 
 namespace {
 
-// What the ad objects raised, in order, and whether all of it came off the test's thread.
+// What the ad objects raised, in order, and whether all of it came off the test's thread
+// (natively the network has a thread of its own).
 struct Recorder {
   std::mutex mutex;
   std::vector<std::string> events;
@@ -30,7 +31,9 @@ struct Recorder {
     return SharedEvent<const std::string&>::Handler([this, name](const std::string& text) { Add(name + ":" + text); });
   }
   void Add(const std::string& e) {
+#ifndef __EMSCRIPTEN__  // the web has one thread: there the waits run the network's jobs
     if (std::this_thread::get_id() == caller) onCallerThread = true;
+#endif
     std::lock_guard lock(mutex);
     events.push_back(e);
   }
