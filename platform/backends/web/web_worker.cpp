@@ -31,10 +31,11 @@ struct Pending {
 };
 
 // Every worker's jobs not yet run, by the order they were posted; a job's callback
-// carries its number.
+// carries its number. Never destroyed: jobs left at exit are not run, and what they
+// hold is not torn down after the rest of the program.
 std::map<std::uintptr_t, Pending>& Queue() {
-  static std::map<std::uintptr_t, Pending> queue;
-  return queue;
+  static auto* queue = new std::map<std::uintptr_t, Pending>;
+  return *queue;
 }
 std::uintptr_t nextNumber = 1;
 
