@@ -3,7 +3,8 @@
 //   - payload: every file a first visit downloads, raw and Brotli-compressed (Debian's
 //     `brotli`, best quality), and what went over the wire;
 //   - navigation start to the first frame that accepts a swipe, first visits and
-//     repeat visits (from the service worker), median of N (10);
+//     repeat visits (from the service worker), median of N (10), and where a first
+//     visit's time goes, from the page's marks;
 //   - a touch's release to the first frame in which the block has turned;
 //   - the CPU time of one frame, from the page's performance timeline.
 // Headless chromium with SwiftShader on loopback, a phone-sized touch screen.
@@ -22,8 +23,24 @@ const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Mat
 const ms = (x) => `${x.toFixed(1)} ms`;
 const kb = (x) => `${(x / 1024).toFixed(1)} KB`;
 const playable = (s) => s.playable && s.tiles > 0;
-const marks = (page) => page.evaluate(() => Object.fromEntries(
-    ["tessary-main", "tessary-first-frame", "tessary-playable"].map((n) => [n, performance.getEntriesByName(n)[0]?.startTime])));
+// The page's start-up, in order: its marks (apps/web/README.md), and when the last file
+// of the first download was in.
+const stages = [
+  ["files", "the page's files are in"],
+  ["tessary-context", "the WebGL context is made"],
+  ["tessary-wasm", "the wasm is compiled and instantiated"],
+  ["tessary-assets", "the bundle is unpacked"],
+  ["tessary-main", "main() runs"],
+  ["tessary-started", "the game is built (main() returns)"],
+  ["tessary-first-frame", "the first frame is drawn"],
+  ["tessary-playable", "the first frame that accepts a swipe"],
+];
+const marks = (page) => page.evaluate((names) => {
+  const at = Object.fromEntries(names.map((n) => [n, performance.getEntriesByName(n)[0]?.startTime]));
+  at.files = Math.max(...performance.getEntriesByType("resource")
+      .filter((e) => /(game\.js|game\.wasm|assets\.tar\.gz)$/.test(e.name)).map((e) => e.responseEnd));
+  return at;
+}, stages.map(([name]) => name));
 
 // --- Payload ---
 const files = fs.readdirSync(pageFolder).filter((f) => fs.statSync(path.join(pageFolder, f)).isFile());
@@ -40,7 +57,7 @@ console.log(`  total ${raw} bytes raw (${kb(raw)}), ${brotli} bytes Brotli (${kb
 
 // --- Start-up ---
 const browser = await startBrowser();
-const first = [], repeat = [], wasmRuns = [], drawn = [];
+const first = [], repeat = [], timelines = [];
 let wire = 0;
 try {
   for (let i = 0; i < runs; i++) {
@@ -51,8 +68,7 @@ try {
     await waitForState(page, playable, "the first level");
     const m = await marks(page);
     first.push(m["tessary-playable"]);
-    wasmRuns.push(m["tessary-main"]);
-    drawn.push(m["tessary-first-frame"]);
+    timelines.push(m);
     if (i === 0) {
       wire = await page.evaluate(() => performance.getEntriesByType("navigation")
           .concat(performance.getEntriesByType("resource")).reduce((sum, e) => sum + e.transferSize, 0));
@@ -67,8 +83,15 @@ try {
   console.log(`navigation start to the first swipe-accepting frame, median of ${runs}:`);
   console.log(`  first visit  ${ms(median(first))}  (${first.map((x) => x.toFixed(0)).join(" ")})`);
   console.log(`  repeat visit ${ms(median(repeat))}  (${repeat.map((x) => x.toFixed(0)).join(" ")})`);
-  console.log(`  first visits: main() runs at ${ms(median(wasmRuns))}, the first frame is drawn at ${ms(median(drawn))} ` +
-              "(the rest is the game's own start-up: its services, then the scene fade into the gameplay screen)");
+  console.log("first visits, median from navigation start (and the step from the line before):");
+  let before = 0;
+  for (const [name, what] of stages) {
+    const at = median(timelines.map((m) => m[name]));
+    console.log(`  ${what.padEnd(40)} ${ms(at).padStart(9)}  (+${(at - before).toFixed(1)})`);
+    before = at;
+  }
+  console.log("  (from the first frame on, the game's own start-up: its services a frame each, the fade out of the" +
+              " first scene, the gameplay scene's load and the first level)");
 
   // --- Touch to turn, and frame time ---
   const page = await (await browser.newPhone()).newPage();

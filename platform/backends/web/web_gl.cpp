@@ -42,7 +42,9 @@ bool OpenWebGl(std::function<void()> restored) {
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_TRUE;
   attributes.preserveDrawingBuffer = EM_FALSE;
-  attributes.enableExtensionsByDefault = EM_TRUE;
+  // The renderer draws with WebGL2's core alone. Turning every extension on asks the
+  // browser for each of them, a few dozen round trips to its GPU side at start-up.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   g_context = emscripten_webgl_create_context("#canvas", &attributes);
   if (g_context <= 0) {
     Log::Error("this browser has no WebGL2 (error " + std::to_string(static_cast<long>(g_context)) + ")");
