@@ -123,6 +123,24 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Times the backend's Draw (render submission) apart from the rest of the frame, for --stats.
+class TimedBackend final : public platform::RenderBackend {
+ public:
+  explicit TimedBackend(std::shared_ptr<platform::RenderBackend> inner) : _inner(std::move(inner)) {
+    _seconds.reserve(1 << 16);
+  }
+  void Draw(const platform::RenderList& list) override {
+    const double before = ThreadCpuSeconds();
+    _inner->Draw(list);
+    _seconds.push_back(ThreadCpuSeconds() - before);
+  }
+  const std::vector<double>& seconds() const { return _seconds; }
+
+ private:
+  std::shared_ptr<platform::RenderBackend> _inner;
+  std::vector<double> _seconds;
+};
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -182,7 +200,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     renderer->SetDrawableSize(pixels.x, pixels.y);
-    platform::Render::SetBackend(renderer);
+    std::shared_ptr<TimedBackend> timed;
+    if (options.stats) timed = std::make_shared<TimedBackend>(renderer);
+    platform::Render::SetBackend(timed ? std::shared_ptr<platform::RenderBackend>(timed) : renderer);
     platform::sdl::InputBridge input;
     input.SetSizes(window->windowSize(), pixels);
 
@@ -268,6 +288,8 @@ int main(int argc, char** argv) {
       std::printf("frames %ld, level reached %d\n", frame, Data::PlayerPrefHelper::GetCurrentLevel());
       std::printf("cpu per frame (logic + render submission): median %.3f ms, p95 %.3f ms\n",
                   Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.95) * 1e3);
+      std::printf("  of which render submission (the GL renderer's Draw): median %.3f ms, p95 %.3f ms\n",
+                  Percentile(timed->seconds(), 0.5) * 1e3, Percentile(timed->seconds(), 0.95) * 1e3);
       std::printf("resident memory %ld KiB, draw calls last frame %d\n", ResidentKiB(), renderer->drawCalls());
     }
     if (!entry.Shutdown()) {

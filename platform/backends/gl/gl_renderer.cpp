@@ -90,17 +90,6 @@ bool SafeSpriteName(const std::string& name) {
   });
 }
 
-void SetBlend(bool blended) {
-  if (blended) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-  }
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer(const BakedFontSet* fonts)
@@ -154,6 +143,14 @@ GlRenderer::GlRenderer(const BakedFontSet* fonts)
     }
   }
   if (!_fontTexture) _fontTexture = white;
+
+  // State no draw changes.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthFunc(GL_LEQUAL);
+  glPolygonOffset(-1.0f, -2.0f);
+  ForgetBindings();
 }
 
 GlRenderer::~GlRenderer() {
@@ -179,13 +176,18 @@ bool GlRenderer::BuildPrograms() {
   _uiProgram = Link(nullptr, kUiVertex, kUiFragment);
   if (!_meshProgram || !_spriteProgram || !_uiProgram) return false;
   _meshViewProjection = glGetUniformLocation(_meshProgram, "uViewProjection");
-  _meshLight = glGetUniformLocation(_meshProgram, "uLightDirection");
   _meshLit = glGetUniformLocation(_meshProgram, "uLit");
   _spriteViewProjection = glGetUniformLocation(_spriteProgram, "uViewProjection");
-  _spritePicture = glGetUniformLocation(_spriteProgram, "uPicture");
-  _uiScreen = glGetUniformLocation(_uiProgram, "uScreen");
-  _uiPicture = glGetUniformLocation(_uiProgram, "uPicture");
-  _uiFont = glGetUniformLocation(_uiProgram, "uFont");
+  _uiArea = glGetUniformLocation(_uiProgram, "uArea");
+  // Uniforms that never change.
+  glUseProgram(_meshProgram);
+  glUniform3fv(glGetUniformLocation(_meshProgram, "uLightDirection"), 1, glm::value_ptr(kLightDirection));
+  glUseProgram(_spriteProgram);
+  glUniform1i(glGetUniformLocation(_spriteProgram, "uPicture"), 0);
+  glUseProgram(_uiProgram);
+  glUniform1i(glGetUniformLocation(_uiProgram, "uPicture"), 0);
+  glUniform1i(glGetUniformLocation(_uiProgram, "uFont"), 1);
+  glUseProgram(0);
   return true;
 }
 
@@ -225,7 +227,7 @@ void GlRenderer::BuildMeshes() {
 }
 
 void GlRenderer::BindInstances(const Mesh& mesh, std::size_t first) {
-  glBindVertexArray(mesh.vao);
+  BindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   const std::size_t base = first * sizeof(Instance);
@@ -263,6 +265,7 @@ int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, i
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  ForgetBindings();
   if (width) *width = w;
   if (height) *height = h;
   _pages.push_back(tex);
@@ -328,11 +331,47 @@ void GlRenderer::Draw(const RenderList& list) {
   _drawCalls = 0;
   const int width = _width > 0 ? _width : list.screenWidth;
   const int height = _height > 0 ? _height : list.screenHeight;
-  _screen = glm::vec2(static_cast<float>(std::max(1, list.screenWidth)), static_cast<float>(std::max(1, list.screenHeight)));
   ResolveSprites(list);
   UploadInstances(list);
   BuildBatches(list.items, _batches, kMaxBatch);
+  UploadUi(list);
 
+  // Drawable pixels per screen pixel (a high-density window may differ).
+  const float sx = list.screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(list.screenWidth) : 1.0f;
+  const float sy = list.screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(list.screenHeight) : 1.0f;
+  _scale = glm::vec2(sx, sy);
+  const glm::ivec4 full(0, 0, width, height);
+  if (list.cameras.empty()) {
+    SetViewport(full);
+    SetClearColor(glm::vec4(0, 0, 0, 1));
+    SetDepthMask(true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  std::size_t batch = 0;
+  for (std::size_t k = 0; k < list.cameras.size(); ++k) {
+    const CameraItem& cam = list.cameras[k];
+    const glm::ivec4 view(static_cast<int>(static_cast<float>(cam.viewport.x) * sx),
+                          static_cast<int>(static_cast<float>(cam.viewport.y) * sy),
+                          static_cast<int>(static_cast<float>(cam.viewport.z) * sx),
+                          static_cast<int>(static_cast<float>(cam.viewport.w) * sy));
+    SetViewport(view);
+    if (cam.clear != CameraClearFlags::Nothing) {
+      GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+      if (cam.clear == CameraClearFlags::SolidColor) {
+        SetClearColor(cam.clearColor);
+        bits |= GL_COLOR_BUFFER_BIT;
+      }
+      SetDepthMask(true);
+      glClear(bits);
+    }
+    DrawUi(static_cast<int>(k));  // the backdrop, laid out in screen pixels but cut to the camera's rectangle
+    DrawCamera(list, k, batch);
+  }
+  SetViewport(full);
+  DrawUi(-1);
+}
+
+void GlRenderer::UploadUi(const RenderList& list) {
   _ui.Build(list, _atlas, _fonts);
   const std::size_t quads = _ui.quadCount();
   if (quads > _uiCapacity) {
@@ -343,8 +382,7 @@ void GlRenderer::Draw(const RenderList& list) {
       const std::uint32_t b = q * 4;
       idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+    BindVertexArray(_uiVao);  // the index buffer is part of its state
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
@@ -356,62 +394,24 @@ void GlRenderer::Draw(const RenderList& list) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_ui.vertices().size() * sizeof(UiVertex)),
                     _ui.vertices().data());
   }
-
-  // Drawable pixels per screen pixel (a high-density window may differ).
-  const float sx = list.screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(list.screenWidth) : 1.0f;
-  const float sy = list.screenHeight > 0 ? static_cast<float>(height) / static_cast<float>(list.screenHeight) : 1.0f;
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_SCISSOR_TEST);
-  if (list.cameras.empty()) {
-    glViewport(0, 0, width, height);
-    glScissor(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  std::size_t batch = 0;
-  for (std::size_t k = 0; k < list.cameras.size(); ++k) {
-    const CameraItem& cam = list.cameras[k];
-    const int vx = static_cast<int>(static_cast<float>(cam.viewport.x) * sx);
-    const int vy = static_cast<int>(static_cast<float>(cam.viewport.y) * sy);
-    const int vw = static_cast<int>(static_cast<float>(cam.viewport.z) * sx);
-    const int vh = static_cast<int>(static_cast<float>(cam.viewport.w) * sy);
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    if (cam.clear != CameraClearFlags::Nothing) {
-      GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-      if (cam.clear == CameraClearFlags::SolidColor) {
-        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-        bits |= GL_COLOR_BUFFER_BIT;
-      }
-      glDepthMask(GL_TRUE);
-      glClear(bits);
-    }
-    glViewport(0, 0, width, height);  // the backdrop is laid out in screen pixels
-    DrawUi(static_cast<int>(k));
-    glViewport(vx, vy, vw, vh);
-    DrawCamera(list, k, batch);
-  }
-  glViewport(0, 0, width, height);
-  glScissor(0, 0, width, height);
-  DrawUi(-1);
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
 }
 
 void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::size_t& batch) {
   const CameraItem& cam = list.cameras[camera];
   const glm::mat4 vp = cam.projection * cam.view;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  SetDepthTest(true);
   for (; batch < _batches.size() && _batches[batch].camera == camera; ++batch) {
     const DrawBatch& b = _batches[batch];
     SetBlend(b.blended);
     if (b.kind == DrawKind::Mesh) {
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glUseProgram(_meshProgram);
-      glUniformMatrix4fv(_meshViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-      glUniform3fv(_meshLight, 1, glm::value_ptr(kLightDirection));
-      glUniform1f(_meshLit, b.lit ? 1.0f : 0.0f);
+      SetPolygonOffset(false);
+      UseProgram(_meshProgram);
+      SetUniform(_meshViewProjection, _meshViewProjectionSet, vp);
+      const float lit = b.lit ? 1.0f : 0.0f;
+      if (lit != _meshLitSet) {
+        glUniform1f(_meshLit, lit);
+        _meshLitSet = lit;
+      }
       const Mesh& mesh = b.mesh == _quadId ? _quad : _cube;
       BindInstances(mesh, b.first);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
@@ -419,12 +419,9 @@ void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::siz
       continue;
     }
     // Sprites: decals over what lies under them, cut where the texture changes.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    glUseProgram(_spriteProgram);
-    glUniformMatrix4fv(_spriteViewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform1i(_spritePicture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    SetPolygonOffset(true);
+    UseProgram(_spriteProgram);
+    SetUniform(_spriteViewProjection, _spriteViewProjectionSet, vp);
     std::uint32_t start = b.first;
     const std::uint32_t end = b.first + b.count;
     while (start < end) {
@@ -432,7 +429,7 @@ void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::siz
       std::uint32_t stop = start + 1;
       while (stop < end && _atlas.Find(list.items[stop].asset).page == page) ++stop;
       if (page >= 0) {
-        glBindTexture(GL_TEXTURE_2D, _pages[static_cast<std::size_t>(page)]);
+        BindTexture(0, _pages[static_cast<std::size_t>(page)]);
         BindInstances(_quad, start);
         glDrawElementsInstanced(GL_TRIANGLES, _quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(stop - start));
@@ -441,8 +438,6 @@ void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::siz
       start = stop;
     }
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawUi(int camera) {
@@ -451,26 +446,110 @@ void GlRenderer::DrawUi(int camera) {
     if (run.camera != camera || run.quadCount == 0) continue;
     if (!begun) {
       begun = true;
-      glDisable(GL_DEPTH_TEST);
+      SetDepthTest(false);
       SetBlend(true);
-      glUseProgram(_uiProgram);
-      glUniform2f(_uiScreen, _screen.x, _screen.y);
-      glUniform1i(_uiPicture, 0);
-      glUniform1i(_uiFont, 1);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, _fontTexture);
-      glBindVertexArray(_uiVao);
+      UseProgram(_uiProgram);
+      // The viewport in screen pixels, so UI positions land where they were laid out.
+      const glm::ivec4& v = _state.viewport;
+      const glm::vec4 area(glm::vec2(v.x, v.y) / _scale, glm::vec2(v.z, v.w) / _scale);
+      if (area != _uiAreaSet) {
+        glUniform4fv(_uiArea, 1, glm::value_ptr(area));
+        _uiAreaSet = area;
+      }
+      BindTexture(1, _fontTexture);
+      BindVertexArray(_uiVao);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _pages[static_cast<std::size_t>(run.page >= 0 ? run.page : 0)]);
+    BindTexture(0, _pages[static_cast<std::size_t>(run.page >= 0 ? run.page : 0)]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++_drawCalls;
   }
-  if (begun) {
-    glActiveTexture(GL_TEXTURE0);
-    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::ForgetBindings() {
+  _state.program = _state.vao = kUnknown;
+  _state.textures[0] = _state.textures[1] = kUnknown;
+  _state.activeUnit = -1;
+}
+
+// What was last set stays set between frames: nothing else draws in this context.
+void GlRenderer::SetViewport(const glm::ivec4& v) {
+  if (v == _state.viewport) return;
+  _state.viewport = v;
+  glViewport(v.x, v.y, v.z, v.w);
+  glScissor(v.x, v.y, v.z, v.w);
+}
+
+void GlRenderer::SetClearColor(const glm::vec4& c) {
+  if (c == _state.clearColor) return;
+  _state.clearColor = c;
+  glClearColor(c.r, c.g, c.b, c.a);
+}
+
+void GlRenderer::SetBlend(bool blended) {
+  if (blended != _state.blend) {
+    _state.blend = blended;
+    if (blended) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
   }
+  SetDepthMask(!blended);
+}
+
+void GlRenderer::SetDepthMask(bool write) {
+  if (write == _state.depthMask) return;
+  _state.depthMask = write;
+  glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::SetDepthTest(bool test) {
+  if (test == _state.depthTest) return;
+  _state.depthTest = test;
+  if (test) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+}
+
+void GlRenderer::SetPolygonOffset(bool on) {
+  if (on == _state.polygonOffset) return;
+  _state.polygonOffset = on;
+  if (on) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+}
+
+void GlRenderer::UseProgram(unsigned program) {
+  if (program == _state.program) return;
+  _state.program = program;
+  glUseProgram(program);
+}
+
+void GlRenderer::BindVertexArray(unsigned vao) {
+  if (vao == _state.vao) return;
+  _state.vao = vao;
+  glBindVertexArray(vao);
+}
+
+void GlRenderer::BindTexture(int unit, unsigned texture) {
+  if (texture == _state.textures[unit]) return;
+  _state.textures[unit] = texture;
+  if (unit != _state.activeUnit) {
+    _state.activeUnit = unit;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GlRenderer::SetUniform(int location, glm::mat4& set, const glm::mat4& value) {
+  if (value == set) return;
+  set = value;
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 }  // namespace platform::gl

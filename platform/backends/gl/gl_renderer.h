@@ -64,13 +64,41 @@ class GlRenderer : public RenderBackend {
   void DrawCamera(const RenderList& list, std::size_t camera, std::size_t& item);
   void DrawUi(int camera);
   void UploadInstances(const RenderList& list);
+  void UploadUi(const RenderList& list);
+
+  // GL state through what was last set, so a steady frame sets only what changes.
+  void SetViewport(const glm::ivec4& pixels);  // and the scissor
+  void SetClearColor(const glm::vec4& color);
+  void SetBlend(bool blended);  // blended draws leave the depth buffer alone
+  void SetDepthMask(bool write);
+  void SetDepthTest(bool test);
+  void SetPolygonOffset(bool on);
+  void UseProgram(unsigned program);
+  void BindVertexArray(unsigned vao);
+  void BindTexture(int unit, unsigned texture);
+  void SetUniform(int location, glm::mat4& set, const glm::mat4& value);
+  void ForgetBindings();  // after binding outside the helpers above
 
   const BakedFontSet* _fonts;
   bool _ok = false;
   unsigned _meshProgram = 0, _spriteProgram = 0, _uiProgram = 0;
-  int _meshViewProjection = -1, _meshLight = -1, _meshLit = -1;
-  int _spriteViewProjection = -1, _spritePicture = -1;
-  int _uiScreen = -1, _uiPicture = -1, _uiFont = -1;
+  int _meshViewProjection = -1, _meshLit = -1;
+  int _spriteViewProjection = -1;
+  int _uiArea = -1;
+  // Uniform values last uploaded; GL starts every uniform at zero.
+  glm::mat4 _meshViewProjectionSet{0.0f}, _spriteViewProjectionSet{0.0f};
+  float _meshLitSet = 0.0f;
+  glm::vec4 _uiAreaSet{0.0f};
+  static constexpr unsigned kUnknown = ~0u;
+  struct State {
+    glm::ivec4 viewport{-1};
+    glm::vec4 clearColor{0.0f};  // GL's own start
+    int blend = -1, depthMask = -1, depthTest = -1, polygonOffset = -1;  // -1: not known
+    unsigned program = kUnknown, vao = kUnknown;
+    unsigned textures[2] = {kUnknown, kUnknown};
+    int activeUnit = -1;
+  } _state;
+  glm::vec2 _scale{1.0f};  // drawable pixels per screen pixel
   Mesh _cube, _quad;
   unsigned _instanceBuffer = 0;
   std::size_t _instanceCapacity = 0;  // instances
@@ -84,7 +112,6 @@ class GlRenderer : public RenderBackend {
   std::vector<DrawBatch> _batches;
   UiGeometry _ui;
   int _width = 0, _height = 0;  // drawable pixels; 0: the list's screen
-  glm::vec2 _screen{1.0f};      // the list's screen, pixels (UI positions are in these)
   int _drawCalls = 0;
   RenderIds::Id _cubeId, _quadId;
 };

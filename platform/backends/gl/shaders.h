@@ -93,7 +93,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aShade;
-uniform vec2 uScreen;  // pixels
+uniform vec4 uArea;  // the viewport in screen pixels: lower-left corner, size
 out vec2 vUv;
 out vec4 vColor;
 out float vShade;
@@ -101,7 +101,7 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vShade = aShade;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4((aPosition - uArea.xy) / uArea.zw * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
