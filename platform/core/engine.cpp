@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/core/scratch.h"
 
 namespace platform {
 
@@ -82,11 +83,11 @@ void Engine::CollectTree(GameObject* object, std::vector<GameObject*>& out) cons
 }
 
 void Engine::RunUpdatePass() {
-  std::vector<GameObject*> order;
-  for (GameObject* root : _roots) CollectTree(root, order);
-  std::vector<std::uint64_t> ids;
-  ids.reserve(order.size());
-  for (GameObject* o : order) ids.push_back(o->_id);
+  Scratch<GameObject*> order;
+  for (GameObject* root : _roots) CollectTree(root, *order);
+  Scratch<std::uint64_t> ids;
+  ids->reserve(order->size());
+  for (GameObject* o : order) ids->push_back(o->_id);
 
   // Start for every component not yet started, then Update; objects and components
   // removed on the way are skipped, ones added wait for the next frame.
@@ -114,10 +115,12 @@ void Engine::RunUpdatePass() {
 
 void Engine::RunStep(FrameStep step) {
   if (Module* m = FindModule(step)) m->Step();
-  const auto snapshot = _systems;
-  for (const auto& s : snapshot) {
-    if (s.step == step) s.system();
+  // Systems added or removed by one of them count from the next step on.
+  Scratch<std::shared_ptr<const System>> snapshot;
+  for (const auto& s : _systems) {
+    if (s.step == step) snapshot->push_back(s.system);
   }
+  for (const auto& system : snapshot) (*system)();
 }
 
 Module* Engine::FindModule(FrameStep step) const {
@@ -131,7 +134,7 @@ void Engine::ThrowNoModule() { throw std::logic_error("this frame step has no mo
 
 int Engine::AddSystem(FrameStep step, System system) {
   const int id = _nextSystemId++;
-  _systems.push_back({id, step, std::move(system)});
+  _systems.push_back({id, step, std::make_shared<const System>(std::move(system))});
   return id;
 }
 

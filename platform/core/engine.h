@@ -143,7 +143,7 @@ class Engine {
   struct SystemEntry {
     int id;
     FrameStep step;
-    System system;
+    std::shared_ptr<const System> system;  // shared with a step's snapshot
   };
   std::vector<SystemEntry> _systems;
   int _nextSystemId = 1;

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scratch.h"
 
 namespace platform {
 
@@ -123,7 +124,7 @@ void Scheduler::ResumeUpdatePass() {
   // Sequences started during this pass wait for the next frame (readyFrame), so a
   // snapshot is enough; a second sweep lets waiters on a just-ended sequence go on.
   for (int sweep = 0; sweep < 8; ++sweep) {
-    const auto snapshot = _running;
+    Scratch<std::shared_ptr<CoroutineState>> snapshot(_running);
     bool progressed = false;
     for (const auto& state : snapshot) {
       if (sweep > 0 && state->wait != CoroutineState::Wait::Handle) continue;
@@ -140,7 +141,7 @@ void Scheduler::ResumeUpdatePass() {
 void Scheduler::ResumeEndOfFramePass() {
   _inEndOfFramePass = true;
   const std::uint64_t frame = _engine.clock().frameCount;
-  const auto snapshot = _running;
+  Scratch<std::shared_ptr<CoroutineState>> snapshot(_running);
   for (const auto& state : snapshot) {
     if (!state->done && state->wait == CoroutineState::Wait::EndOfFrame && state->readyFrame <= frame) Step(state);
   }

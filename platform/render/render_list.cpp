@@ -216,7 +216,6 @@ void Extract(RenderList& out) {
   }
 
   const RenderRegistry& registry = RenderRegistry::Of(engine);
-  std::uint32_t sequence = 0;
   for (const Renderer* r : registry.renderers()) {
     if (!r->IsDrawn() || r->assetId() == RenderIds::None) continue;
     const GameObject& object = r->gameObject();
@@ -248,7 +247,7 @@ void Extract(RenderList& out) {
       item.camera = static_cast<std::uint16_t>(rank);
       const float viewDepth = (ci.view * glm::vec4(origin, 1.0f)).z;
       item.sortKey = SortKey(rank, item, viewDepth, s.cameras[rank]->farClipPlane());
-      item.sequence = sequence++;
+      item.sequence = RenderRegistry::WakeOrder(*r);
       out.items.push_back(item);
     }
   }

@@ -59,7 +59,7 @@ struct DrawItem {
   float animationTime = 0.0f;
   float animationLength = 0.0f;
   std::uint64_t sortKey = 0;
-  std::uint32_t sequence = 0;              // extraction order; breaks sortKey ties
+  std::uint64_t sequence = 0;              // the order its renderer woke; breaks sortKey ties
   std::uint64_t objectId = 0;              // the renderer's object (tests, debugging)
 };
 

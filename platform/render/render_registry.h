@@ -17,10 +17,13 @@ class RenderRegistry {
  public:
   static RenderRegistry& Of(Engine& engine);
 
+  // Both in constant time, so large boards build and clear quickly: the last renderer
+  // takes a removed one's place.
   void Add(Renderer* renderer);
   void Remove(Renderer* renderer);
-  // In the order they woke.
+  // In no particular order; WakeOrder sorts them as they woke (the render list's ties).
   const std::vector<Renderer*>& renderers() const { return _renderers; }
+  static std::uint64_t WakeOrder(const Renderer& renderer);
 
   // A skeleton poses the sprite on its own object.
   void AddSkeleton(std::uint64_t objectId, const SkeletonAnimation* skeleton) { _skeletons[objectId] = skeleton; }
@@ -29,6 +32,7 @@ class RenderRegistry {
 
  private:
   std::vector<Renderer*> _renderers;
+  std::uint64_t _wakes = 0;
   std::unordered_map<std::uint64_t, const SkeletonAnimation*> _skeletons;
 };
 

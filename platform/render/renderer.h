@@ -11,6 +11,8 @@
 // (Shaders and whether they blend: material.h.)
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +61,10 @@ class Renderer : public Component {
   void SetAssetId(RenderIds::Id id) { _asset = id; }
 
  private:
+  friend class RenderRegistry;
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  std::size_t _registrySlot = kNoSlot;  // its place in the engine's render registry
+  std::uint64_t _wakeOrder = 0;         // when it joined it
   std::shared_ptr<Material> _material;
   bool _visible = true;
   int _sortingOrder = 0;

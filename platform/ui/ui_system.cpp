@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/modules.h"
+#include "platform/core/scratch.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/clip_player.h"
@@ -143,7 +144,7 @@ struct UiLayout {
     for (const auto& c : object.components()) {
       if (auto* s = dynamic_cast<Selectable*>(c.get())) s->RefreshLook();
     }
-    const auto kids = object.children();
+    Scratch<GameObject*> kids(object.children());
     for (GameObject* child : kids) {
       if (child->activeInHierarchy()) Walk(*child, here);
     }
@@ -156,13 +157,13 @@ struct UiLayout {
       for (const auto& c : object.components()) {
         if (auto* s = dynamic_cast<Selectable*>(c.get())) s->RefreshLook();
       }
-      const auto kids = object.children();
+      Scratch<GameObject*> kids(object.children());
       for (GameObject* child : kids) {
         if (child->activeInHierarchy()) Walk(*child, f);
       }
       return;
     }
-    const auto kids = object.children();
+    Scratch<GameObject*> kids(object.children());
     for (GameObject* child : kids) WalkRoot(*child);
   }
 
@@ -250,7 +251,7 @@ void AdvanceClips() {
   auto& players = CurrentUiRegistry().clipPlayers;
   players.erase(std::remove_if(players.begin(), players.end(), [](const auto& p) { return !p.IsAlive(); }),
                 players.end());
-  const auto snapshot = players;
+  Scratch<ObjectRef<ClipPlayer>> snapshot(players);
   for (const auto& ref : snapshot) {
     ClipPlayer* p = ref.get();
     if (!p || !p->isActiveAndEnabled()) continue;
@@ -272,7 +273,7 @@ std::unique_ptr<Module> CreateLayoutModule(Engine& engine) { return std::make_un
 namespace UiSystem {
 
 void LayoutNow() {
-  const auto roots = Engine::Current().roots();
+  Scratch<GameObject*> roots(Engine::Current().roots());
   for (GameObject* root : roots) UiLayout::WalkRoot(*root);
 }
 

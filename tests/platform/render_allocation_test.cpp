@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/routine.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
@@ -43,8 +44,8 @@ namespace {
 
 using namespace platform;
 
-TEST(RenderAllocationTest, ASteadyFrameExtractsWithoutAllocating) {
-  Engine engine;
+// A board of boxes and decals, a posed splash and a column of captioned buttons.
+void BuildScene(Engine& engine) {
   engine.CreateObject("cam")->AddComponent<Camera>(true)->transform().SetLocalPosition({0, 5, -10});
   for (int i = 0; i < 200; ++i) {
     GameObject* o = engine.CreateObject("piece");
@@ -70,7 +71,11 @@ TEST(RenderAllocationTest, ASteadyFrameExtractsWithoutAllocating) {
     t->AddComponent<Text>("a caption long enough to need the heap " + std::to_string(i));
   }
   UiSystem::LayoutNow();
+}
 
+TEST(RenderAllocationTest, ASteadyFrameExtractsWithoutAllocating) {
+  Engine engine;
+  BuildScene(engine);
   RenderList list;
   Render::Extract(list);  // the first frames size the list
   Render::Extract(list);
@@ -81,6 +86,41 @@ TEST(RenderAllocationTest, ASteadyFrameExtractsWithoutAllocating) {
   EXPECT_EQ(g_allocations.load(), 0);
   EXPECT_EQ(list.items.size(), 401u);
   EXPECT_EQ(list.ui.size(), 40u);
+}
+
+class NullBackend final : public RenderBackend {
+ public:
+  void Draw(const RenderList& list) override { items = list.items.size(); }
+  std::size_t items = 0;
+};
+
+Routine Forever(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_yield WaitForNextFrame{};
+  }
+}
+
+// The whole frame: systems, updates, a running sequence, clips, layout and the render
+// step each keep their snapshots' storage between frames.
+TEST(RenderAllocationTest, ASteadyEngineFrameAllocatesNothing) {
+  Engine engine;
+  BuildScene(engine);
+  auto backend = std::make_shared<NullBackend>();
+  Render::SetBackend(backend);
+  int systemRuns = 0, ticks = 0;
+  engine.AddSystem(FrameStep::Tween, [&systemRuns, big = std::string(64, 'x')] { systemRuns += big.size() > 0; });
+  engine.CreateObject("runner")->StartCoroutine(Forever(ticks));
+  engine.Run(3, 1.0f / 60);
+  const int ticksBefore = ticks;
+  g_allocations = 0;
+  g_counting = true;
+  engine.Run(10, 1.0f / 60);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(systemRuns, 13);
+  EXPECT_EQ(ticks - ticksBefore, 10);
+  EXPECT_EQ(backend->items, 401u);
 }
 
 }  // namespace

@@ -134,6 +134,23 @@ TEST_F(RenderListTest, OnlyDrawnRenderersOfLayersACameraSees) {
   EXPECT_EQ(Order(list), (std::vector<std::string>{"floor", "badge", "floor"}));  // ties: wake order
 }
 
+// Removal moves the last renderer into the gap; equal items still draw as they woke.
+TEST_F(RenderListTest, TiesKeepWakeOrderAfterRenderersGo) {
+  AddCamera("cam");
+  std::vector<MeshRenderer*> boxes;
+  for (const char* name : {"a", "b", "c", "d"}) boxes.push_back(AddMesh(name));
+  engine.DestroyImmediate(&boxes[1]->gameObject());
+  AddMesh("e");
+  engine.DestroyImmediate(&boxes[0]->gameObject());
+  Render::Extract(list);
+  EXPECT_EQ(Order(list), (std::vector<std::string>{"c", "d", "e"}));
+  boxes[2]->SetEnabled(false);  // leaves the list, keeps its place in the order
+  boxes[2]->SetEnabled(true);
+  AddMesh("f");
+  Render::Extract(list);
+  EXPECT_EQ(Order(list), (std::vector<std::string>{"c", "d", "e", "f"}));
+}
+
 TEST_F(RenderListTest, ItemsCarryWorldMatrixCameraViewAndSkeletonPose) {
   Camera* cam = AddCamera("cam");
   cam->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
