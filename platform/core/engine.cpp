@@ -90,10 +90,13 @@ void Engine::RunUpdatePass() {
   for (GameObject* o : order) ids->push_back(o->_id);
 
   // Start for every component not yet started, then Update; objects and components
-  // removed on the way are skipped, ones added wait for the next frame.
+  // removed on the way are skipped, ones added wait for the next frame. Until something
+  // is destroyed the collected pointers stand; after that each is looked up again.
+  const std::uint64_t destroys = _destroyCount;
+  const auto find = [&](std::size_t n) { return _destroyCount == destroys ? (*order)[n] : FindById((*ids)[n]); };
   for (int pass = 0; pass < 2; ++pass) {
-    for (std::uint64_t id : ids) {
-      GameObject* o = FindById(id);
+    for (std::size_t n = 0; n < ids->size(); ++n) {
+      GameObject* o = find(n);
       if (!o || !o->activeInHierarchy()) continue;
       const std::size_t count = o->_components.size();
       for (std::size_t i = 0; i < count && i < o->_components.size(); ++i) {
@@ -107,7 +110,7 @@ void Engine::RunUpdatePass() {
         } else if (c._started) {
           c.Update();
         }
-        if (!FindById(id) || !o->activeInHierarchy()) break;
+        if (!find(n) || !o->activeInHierarchy()) break;
       }
     }
   }
@@ -181,6 +184,7 @@ void Engine::RunDestroyPass() {
 
 void Engine::DestroyNow(GameObject* object) {
   if (!object || object->_destroyed) return;
+  ++_destroyCount;
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
   std::vector<bool> wasActive;

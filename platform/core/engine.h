@@ -135,6 +135,7 @@ class Engine {
   std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _roots;
   std::uint64_t _nextId = 1;
+  std::uint64_t _destroyCount = 0;  // objects destroyed so far (the update pass's pointers stand while it holds)
   struct PendingDestroy {
     std::uint64_t id;
     double at;  // game time

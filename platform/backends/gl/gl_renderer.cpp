@@ -316,8 +316,9 @@ void GlRenderer::UploadInstances(const RenderList& list) {
     std::memcpy(inst.uv, glm::value_ptr(uv), sizeof inst.uv);
     if (item.kind == DrawKind::Sprite && !f.found()) inst.color[3] = 0.0f;  // nothing to show
   }
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   const std::size_t bytes = _instances.size() * sizeof(Instance);
+  if (!Changed(_uploadedInstances, _instances.data(), bytes)) return;  // a still scene uploads nothing
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   if (_instances.size() > _instanceCapacity) {
     _instanceCapacity = std::max<std::size_t>(_instances.size() * 2, 256);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr,
@@ -388,8 +389,9 @@ void GlRenderer::UploadUi(const RenderList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity * 4 * sizeof(UiVertex)), nullptr,
                  GL_STREAM_DRAW);
+    _uploadedUi.clear();  // the new buffer holds nothing yet
   }
-  if (quads) {
+  if (quads && Changed(_uploadedUi, _ui.vertices().data(), _ui.vertices().size() * sizeof(UiVertex))) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_ui.vertices().size() * sizeof(UiVertex)),
                     _ui.vertices().data());
@@ -464,6 +466,14 @@ void GlRenderer::DrawUi(int camera) {
                    reinterpret_cast<void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++_drawCalls;
   }
+}
+
+// Whether `bytes` at `data` differ from `copy`, which then holds them.
+bool GlRenderer::Changed(std::vector<std::uint8_t>& copy, const void* data, std::size_t bytes) {
+  if (copy.size() == bytes && (bytes == 0 || std::memcmp(copy.data(), data, bytes) == 0)) return false;
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  copy.assign(from, from + bytes);
+  return true;
 }
 
 void GlRenderer::ForgetBindings() {

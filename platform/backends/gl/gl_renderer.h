@@ -78,6 +78,7 @@ class GlRenderer : public RenderBackend {
   void BindTexture(int unit, unsigned texture);
   void SetUniform(int location, glm::mat4& set, const glm::mat4& value);
   void ForgetBindings();  // after binding outside the helpers above
+  static bool Changed(std::vector<std::uint8_t>& copy, const void* data, std::size_t bytes);
 
   const BakedFontSet* _fonts;
   bool _ok = false;
@@ -109,6 +110,7 @@ class GlRenderer : public RenderBackend {
   SpriteAtlas _atlas;
   std::unordered_set<RenderIds::Id> _missing;  // sprites with no picture, reported once
   std::vector<Instance> _instances;
+  std::vector<std::uint8_t> _uploadedInstances, _uploadedUi;  // what the buffers hold
   std::vector<DrawBatch> _batches;
   UiGeometry _ui;
   int _width = 0, _height = 0;  // drawable pixels; 0: the list's screen
