@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/data/prefs.h"
 #include "util/errors.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -148,12 +149,12 @@ void MediationDocument(std::string_view text) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::SilenceLog();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   StoredRecord(text);
   MediationDocument(text);

@@ -13,6 +13,7 @@
 
 #include "app/constants.h"
 #include "fuzz_input.h"
+#include "quiet_log.h"
 #include "levels/level_selection.h"
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
@@ -76,12 +77,12 @@ void Play(fuzzing::FuzzInput& in, const LevelSelection::Catalogue& catalogue, st
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::SilenceLog();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   // The first eight bytes steer the stored values, the rest is the list's text.
   constexpr std::size_t kHead = 8;
   const std::size_t head = size < kHead ? size : kHead;

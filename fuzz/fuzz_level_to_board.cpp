@@ -24,6 +24,7 @@
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "util/errors.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class InputLevel : public platform::ResourceProvider {
 
 struct World {
   World() {
-    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+    fuzzing::SilenceLog();
     platform::Resources::SetProvider(level);
     platform::Screen::SetSize(1080, 1920, 420);
     platform::GameObject* audioObject = engine.CreateObject("AudioPlayer");

@@ -10,13 +10,14 @@
 
 #include "platform/core/log.h"
 #include "platform/data/prefs_text.h"
+#include "quiet_log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::SilenceLog();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   platform::PrefMap values;
   try {

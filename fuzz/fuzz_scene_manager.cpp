@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "quiet_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -168,7 +169,7 @@ void RegisterProbe(const Screen& s) {
 
 void RegisterScreens() {
   static const bool done = [] {
-    platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+    fuzzing::SilenceLog();
     Scenes::RegisterPopupScenes();  // "MessageBox" and "Loading"
     for (const Screen& s : kScreens) {
       if (std::string(s.name) != "MessageBox") RegisterProbe(s);
