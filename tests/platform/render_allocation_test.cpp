@@ -107,7 +107,7 @@ TEST(RenderAllocationTest, ASteadyEngineFrameAllocatesNothing) {
   Engine engine;
   BuildScene(engine);
   auto backend = std::make_shared<NullBackend>();
-  Render::SetBackend(backend);
+  const auto previous = Render::SetBackend(backend);
   int systemRuns = 0, ticks = 0;
   engine.AddSystem(FrameStep::Tween, [&systemRuns, big = std::string(64, 'x')] { systemRuns += big.size() > 0; });
   engine.CreateObject("runner")->StartCoroutine(Forever(ticks));
@@ -121,6 +121,7 @@ TEST(RenderAllocationTest, ASteadyEngineFrameAllocatesNothing) {
   EXPECT_EQ(systemRuns, 13);
   EXPECT_EQ(ticks - ticksBefore, 10);
   EXPECT_EQ(backend->items, 401u);
+  Render::SetBackend(previous);
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ bool SafeSpriteName(const std::string& name) {
   });
 }
 
+// Turns `capability` on or off unless `known` (-1 while not known) says it already is.
+void SetCapability(GLenum capability, bool on, int& known) {
+  if (known == static_cast<int>(on)) return;
+  known = on;
+  if (on) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(const BakedFontSet* fonts)
@@ -497,14 +508,7 @@ void GlRenderer::SetClearColor(const glm::vec4& c) {
 }
 
 void GlRenderer::SetBlend(bool blended) {
-  if (blended != _state.blend) {
-    _state.blend = blended;
-    if (blended) {
-      glEnable(GL_BLEND);
-    } else {
-      glDisable(GL_BLEND);
-    }
-  }
+  SetCapability(GL_BLEND, blended, _state.blend);
   SetDepthMask(!blended);
 }
 
@@ -514,25 +518,9 @@ void GlRenderer::SetDepthMask(bool write) {
   glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
-void GlRenderer::SetDepthTest(bool test) {
-  if (test == _state.depthTest) return;
-  _state.depthTest = test;
-  if (test) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
-}
+void GlRenderer::SetDepthTest(bool test) { SetCapability(GL_DEPTH_TEST, test, _state.depthTest); }
 
-void GlRenderer::SetPolygonOffset(bool on) {
-  if (on == _state.polygonOffset) return;
-  _state.polygonOffset = on;
-  if (on) {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-  } else {
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-}
+void GlRenderer::SetPolygonOffset(bool on) { SetCapability(GL_POLYGON_OFFSET_FILL, on, _state.polygonOffset); }
 
 void GlRenderer::UseProgram(unsigned program) {
   if (program == _state.program) return;
