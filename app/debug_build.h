@@ -45,11 +45,12 @@ class DebugBuild : public platform::Component {
 
   // Today's local date as "yyyyMMdd".
   static std::string Today();
+  // Hangs analytics' handlers on the seven ad events of the ads service, if there is one.
+  static void registerAdEvents();
 
  private:
   platform::Routine initAllServices();
   platform::Routine openFirstScene();
-  void registerAdEvents();
   void preLoadAds();
 
   SuperData _superData;

@@ -6,9 +6,9 @@
 
 #include "ads/rewarded_fixture.h"
 #include "analytics/tracking_manager.h"
+#include "app/debug_build.h"
 #include "platform/sdk/event_log.h"
 
-using Framework::Interface::Ads::AdEventHandler;
 using Utils::TrackingManager;
 namespace MA = platform::MobileAds;
 
@@ -24,14 +24,8 @@ class RewardedFlowTest : public RewardedVideoFixture {
   void SetUp() override {
     RewardedVideoFixture::SetUp();
     TrackingManager::Init();
+    Entrances::DebugBuild::registerAdEvents();  // the handlers start-up hangs on the ads
     auto& ads = G::AdsService();
-    ads.AddBannerLeaveAppEvent(AdEventHandler::Of<&TrackingManager::TrackClickBannerAd>());
-    ads.AddInterstitialCloseEvent(AdEventHandler::Of<&TrackingManager::TrackCloseInterstitial>());
-    ads.AddInterstitialShowingEvent(AdEventHandler::Of<&TrackingManager::TrackShowInterstitial>());
-    ads.AddInterstitialLeaveAppEvent(AdEventHandler::Of<&TrackingManager::TrackClickInterstitialAd>());
-    ads.AddRewardedAdReceivedRewardEvent(AdEventHandler::Of<&TrackingManager::TrackCompleteRewardedAd>());
-    ads.AddRewardedAdShowingEvent(AdEventHandler::Of<&TrackingManager::TrackShowRewardedAd>());
-    ads.AddRewardedAdClosedEvent(AdEventHandler::Of<&TrackingManager::TrackCloseRewardedAd>());
     ads.SetAutoLoadAndShowBanner(false);
     ads.CheckAndPreLoadAds();
   }
