@@ -46,7 +46,11 @@ unsigned Compile(GLenum kind, const char* prefix, const char* source) {
 unsigned Link(const char* vertexPrefix, const char* vertex, const char* fragment) {
   const unsigned vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertex);
   const unsigned fs = Compile(GL_FRAGMENT_SHADER, nullptr, fragment);
-  if (!vs || !fs) return 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
   const unsigned program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
