@@ -61,7 +61,9 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
   const float c = std::max(cssPerUnit, 1e-3f);
   const float m = std::max(20.0f, 8.0f / c);
   const float b = std::max(88.0f, kMinTouchCss / c);
-  const glm::vec2 skip = kSkip * std::max(1.0f, kMinTouchCss / c / kSkip.y);
+  glm::vec2 skip = kSkip * std::max(1.0f, kMinTouchCss / c / kSkip.y);
+  skip.x = std::min(skip.x, W - 2.0f * m);  // a narrow window keeps its height, to touch
+  const float tutorialWidth = std::min(kTutorialWidth, W - 2.0f * m);
   l.wide = W > 1.1f * H;
   const float top = H - m;
   l.restart = {m, top - b, b, b};
@@ -75,7 +77,7 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
     const float barBottom = std::min(l.restart.y, l.levelText.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
-    l.tutorialText = {W / 2.0f - kTutorialWidth / 2.0f, m + skip.y + kGap, kTutorialWidth, kTutorialHeight};
+    l.tutorialText = {W / 2.0f - tutorialWidth / 2.0f, m + skip.y + kGap, tutorialWidth, kTutorialHeight};
     const float boardBottom = l.tutorialText.y + kTutorialHeight + kGap;
     l.board = {m, boardBottom, W - 2.0f * m, barBottom - boardBottom};
   } else {
