@@ -8,6 +8,7 @@
 #include "gameplay/board/map_builder.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/tutorial.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
@@ -30,6 +31,7 @@ constexpr int kCaptionFont = 44, kCaptionFontWide = 36;
 constexpr int kTutorialFont = 30, kTutorialFontWide = 24;
 // How far the fingertip of the tutorial's hand sits above the hand's centre, units.
 constexpr float kFingertip = 40.0f;
+constexpr float kHandCells = 1.5f;  // how far the hand swipes, board cells
 
 // Extents of the board beyond its cells, world units: the rim reaches 0.7 past the last
 // cell, and the block stands up to two cells above the floor.
@@ -219,11 +221,23 @@ void GameplayLayout::followBlock() {
       !_parts.controller->Cube() || !_parts.canvas) {
     return;
   }
+  // The hand starts its swipe on the block's cell and runs along the turned track for
+  // a cell and a half: the track is scaled to that length on screen, and the hand (with
+  // its trail) scaled back to its own size.
   const glm::vec3 block = _parts.controller->Cube()->transform().position();
-  const glm::vec3 onScreen = _parts.camera->WorldToScreenPoint({block.x, 0.0f, block.z});
+  const glm::vec3 along = track->transform().localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
   const float scale = _parts.canvas->scaleFactor();
+  const glm::vec3 from = _parts.camera->WorldToScreenPoint({block.x, 0.0f, block.z}) / scale;
+  const glm::vec3 to = _parts.camera->WorldToScreenPoint(
+                           {block.x + along.x * C::GameplayConfig::TileWidth, 0.0f, block.z + along.y * C::GameplayConfig::TileWidth}) /
+                       scale;
+  const float cell = glm::length(glm::vec2(to - from));
+  const float k = std::clamp(kHandCells * cell / (2.0f * Gameplay::Tutorial::HandReach), 0.05f, 1.0f);
+  track->transform().SetLocalScale({k, k, 1.0f});
+  if (platform::GameObject* hand = track->gameObject().FindChild("Hand")) hand->transform().SetLocalScale({1.0f / k, 1.0f / k, 1.0f});
+  const glm::vec2 start{from.x, from.y - kFingertip};
   track->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-  track->SetAnchoredPosition({onScreen.x / scale, onScreen.y / scale - kFingertip});
+  track->SetAnchoredPosition(start + Gameplay::Tutorial::HandReach * k * glm::vec2(along.x, along.y));
 }
 
 }  // namespace Scenes

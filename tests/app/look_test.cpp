@@ -16,6 +16,7 @@
 
 #include "app/constants.h"
 #include "app/game_entry.h"
+#include "gameplay/box.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hud_pieces.h"
 #include "gameplay/templates_board.h"
@@ -96,7 +97,7 @@ class LookTest : public ::testing::Test {
   }
 
   // The game on `device`, started on `level`, run until the board takes swipes.
-  void Start(const Device& device, const char* level = "level_easy_7") {
+  void Start(const Device& device, const char* level = "level_easy_7", int number = 7) {
     previous = Resources::SetProvider(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR));
     App::GameSettings settings;
     settings.freshPlayer = true;
@@ -108,7 +109,7 @@ class LookTest : public ::testing::Test {
     recorder = std::make_shared<RenderRecorder>();
     Render::SetBackend(recorder);
     PlayerPrefs::SetString(C::PlayerPrefKeys::GameConfig::CurrentLevelMapId, level);
-    PlayerPrefs::SetInt(C::PlayerPrefKeys::GameConfig::CurrentLevel, 7);
+    PlayerPrefs::SetInt(C::PlayerPrefKeys::GameConfig::CurrentLevel, number);
     entry->Start();
     entry->Frame(kStep);
     firstFrame = recorder->last();
@@ -291,6 +292,35 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
         EXPECT_GE(i.fontSize * css, 12.0f) << "text \"" << recorder->last().Text(i) << "\"";
       }
     }
+    entry.reset();
+    Resources::SetProvider(previous);
+  }
+}
+
+// The tutorial's hand swipes from the block's own cell, on every shape of screen.
+TEST_F(LookTest, TheTutorialHandStartsOnTheBlock) {
+  for (const Device& device : {Device{540, 960, 1}, Device{844, 390, 3}, Device{1280, 720, 1}}) {
+    SCOPED_TRACE(device.Name());
+    Start(device, "level_easy_1", 1);
+    if (HasFatalFailure()) return;
+    const RenderList& list = recorder->last();
+    ASSERT_FALSE(list.cameras.empty());
+    const glm::mat4 vp = list.cameras[0].projection * list.cameras[0].view;
+    const glm::vec3 block = entry->controller().Cube()->transform().position();
+    const glm::vec4 clip = vp * glm::vec4(block.x, 0.0f, block.z, 1.0f);
+    const glm::vec2 target = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * Screen();
+    const glm::vec4 next = vp * glm::vec4(block.x + 1.0f, 0.0f, block.z, 1.0f);
+    const float cell = glm::length((glm::vec2(next) / next.w * 0.5f + 0.5f) * Screen() - target);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 150; ++frame) {
+      Run(1);
+      const UiItem* hand = Ui("Hand");
+      if (!hand || hand->color.a < 0.5f) continue;
+      // Its fingertip: the top middle of the upright hand, a little inside.
+      const glm::vec2 tip{hand->rect.x + hand->rect.z / 2.0f, hand->rect.y + hand->rect.w * 0.9f};
+      nearest = std::min(nearest, glm::length(tip - target));
+    }
+    EXPECT_LT(nearest, cell / 2.0f) << "the hand never reaches the block's cell";
     entry.reset();
     Resources::SetProvider(previous);
   }
