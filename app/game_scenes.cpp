@@ -7,6 +7,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "screens/framework/framework_templates.h"
+#include "screens/framework/scene_transition.h"
 #include "screens/gameplay_scene.h"
 #include "screens/popup_scenes.h"
 
@@ -21,6 +23,39 @@ Entrances::SuperData StartupData() {
   return data;
 }
 
+namespace {
+
+// Over the fade overlay's black: the backdrop picture at the overlay's own opacity, so
+// the fade from the start-up scene to the board passes through the backdrop, never
+// through black.
+class FadeBackdrop : public platform::Component {
+ public:
+  FadeBackdrop(ZZ::SceneTransitionEventTrigger* trigger, platform::Image* picture)
+      : _trigger(trigger), _picture(picture) {}
+  void Update() override {
+    if (_trigger && _picture) _picture->SetColor({1.0f, 1.0f, 1.0f, _trigger->alpha});
+  }
+
+ private:
+  ZZ::SceneTransitionEventTrigger* _trigger;  // on the same object
+  platform::Image* _picture;                  // a child of it
+};
+
+platform::GameObject* MakeSceneTransition(platform::GameObject* parent) {
+  namespace Hud = Gameplay::Hud;
+  platform::GameObject* root = ZZ::MakeSceneTransition(parent);
+  platform::RectTransform* rect = platform::Engine::Current().CreateObject("Backdrop", root)
+                                      ->AddComponent<platform::RectTransform>();
+  rect->Stretch();
+  auto* picture = rect->gameObject().AddComponent<platform::Image>(Scenes::GameplayScene::BackgroundSprites().front(),
+                                                                   glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  picture->SetRaycastTarget(false);
+  root->AddComponent<FadeBackdrop>(root->GetComponent<ZZ::SceneTransitionEventTrigger>(), picture);
+  return root;
+}
+
+}  // namespace
+
 // What the start-up scene shows while the services come up: the game's backdrop and its
 // name, so the first frames are the game's own and not black.
 void BuildSplash() {
@@ -32,6 +67,9 @@ void BuildSplash() {
 }
 
 void RegisterGameScenes() {
+  if (!platform::Templates::Has(ZZ::kSceneTransitionTemplate)) {
+    platform::Templates::Register(ZZ::kSceneTransitionTemplate, MakeSceneTransition);
+  }
   if (!platform::SceneManager::IsRegistered(C::Scenes::Entrance)) {
     platform::SceneManager::Register(C::Scenes::Entrance, [](const platform::Scene&) {
       platform::GameObject* object = platform::Engine::Current().CreateObject("DebugBuild");
