@@ -25,20 +25,29 @@ Entrances::SuperData StartupData() {
 
 namespace {
 
-// Over the fade overlay's black: the backdrop picture at the overlay's own opacity, so
-// the fade from the start-up scene to the board passes through the backdrop, never
-// through black.
+// The fade overlay shows the backdrop picture, at the overlay's own opacity, in place of
+// its black: the fade from the start-up scene to the board passes through the backdrop,
+// never through black. It runs after the frame's clips and tweens, which set the
+// overlay's black last.
 class FadeBackdrop : public platform::Component {
  public:
   FadeBackdrop(ZZ::SceneTransitionEventTrigger* trigger, platform::Image* picture)
       : _trigger(trigger), _picture(picture) {}
-  void Update() override {
-    if (_trigger && _picture) _picture->SetColor({1.0f, 1.0f, 1.0f, _trigger->alpha});
+  void Awake() override {
+    _system = gameObject().engine().AddSystem(platform::FrameStep::Layout, [this] { apply(); });
   }
+  void OnDestroy() override { gameObject().engine().RemoveSystem(_system); }
 
  private:
+  void apply() {
+    if (!_trigger || !_picture) return;
+    _picture->SetColor({1.0f, 1.0f, 1.0f, _trigger->alpha});
+    if (platform::Image* black = _trigger->image) black->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+  }
+
   ZZ::SceneTransitionEventTrigger* _trigger;  // on the same object
   platform::Image* _picture;                  // a child of it
+  int _system = -1;
 };
 
 platform::GameObject* MakeSceneTransition(platform::GameObject* parent) {

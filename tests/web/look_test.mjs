@@ -3,11 +3,16 @@
 // it, apart and large enough to touch; the board is drawn clear of them; and the settings
 // popup's dimming reaches every edge.
 //   node --test tests/web/look_test.mjs   (after scripts/build-web.sh)
+// Its screenshots go beside the page test's, in build/web/screenshots (TESSARY_SCREENSHOTS).
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import {after, before, test} from "node:test";
 
 import {decodePng} from "./png.mjs";
-import {startBrowser, state, touchScreen, waitForState} from "./browser.mjs";
+import {root, startBrowser, state, touchScreen, waitForState} from "./browser.mjs";
+
+const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");
 
 const SIZES = [
   {width: 540, height: 960, ratio: 1},
@@ -53,14 +58,18 @@ async function cssRect(page, name) {
   return {name, x: box.x + x * k, y: box.y + box.height - (y + h) * k, width: w * k, height: h * k};
 }
 
-// The board's slate pixels (floor and rim: dark, blue above red) as a CSS rectangle.
-function boardBox(image, ratio) {
+// The board's slate pixels (floor and rim: dark, blue above red) as a CSS rectangle,
+// leaving out the HUD's own rectangles (their ink is as dark): a board drawn under the
+// HUD still spans across it.
+function boardBox(image, ratio, hud) {
+  const skip = hud.map((r) => ({x: r.x * ratio - 2, y: r.y * ratio - 2, width: r.width * ratio + 4, height: r.height * ratio + 4}));
   let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
   for (let y = 0; y < image.height; y += 2) {
     for (let x = 0; x < image.width; x += 2) {
       const at = (y * image.width + x) * image.channels;
       const [r, g, b] = [image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]];
-      if (b < 130 && b > r + 12 && b > g + 8 && luminance(image, x, y) < 0.4) {
+      if (b < 130 && b > r + 12 && b > g + 8 && luminance(image, x, y) < 0.4 &&
+          !skip.some((k) => overlap(k, {x, y, width: 1, height: 1}))) {
         x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
       }
     }
@@ -70,7 +79,9 @@ function boardBox(image, ratio) {
 
 for (const size of SIZES) {
   const name = `${size.width}x${size.height} at ${size.ratio}`;
+  const shotPath = (moment) => path.join(shots, `look-${size.width}x${size.height}@${size.ratio}-${moment}.png`);
   test(`the page at ${name}: first frame, layout, board and popup`, async () => {
+    fs.mkdirSync(shots, {recursive: true});
     const context = await browser.browser.newContext({
       viewport: {width: size.width, height: size.height}, deviceScaleFactor: size.ratio,
       isMobile: size.ratio > 1, hasTouch: true,
@@ -87,8 +98,7 @@ for (const size of SIZES) {
 
       // The first frames: the start-up scene's backdrop and the game's name.
       const first = await waitForState(page, (s) => s.frame > 0, "a first frame", 30000);
-      const early = decodePng(await page.screenshot(process.env.LOOK_DEBUG ? {path: `${process.env.LOOK_DEBUG}/early-${size.width}x${size.height}.png`} : {}));
-      if (process.env.LOOK_DEBUG) console.log(JSON.stringify(first));
+      const early = decodePng(await page.screenshot({path: shotPath("first")}));
       assert.ok(first.texts.includes("TESSARY") || first.texts.some((t) => t.startsWith("LEVEL")),
           `the first frame draws the game's name: ${first.texts}`);
       assert.ok(meanLuminance(early) > 0.2, `an early frame is not black (mean ${meanLuminance(early).toFixed(2)})`);
@@ -107,10 +117,9 @@ for (const size of SIZES) {
       }
       for (const r of hud.slice(1)) assert.ok(Math.min(r.width, r.height) >= 44, `${r.name} is ${r.width} CSS px`);
 
-      const shot = decodePng(await page.screenshot(process.env.LOOK_DEBUG ? {path: `${process.env.LOOK_DEBUG}/play-${size.width}x${size.height}.png`} : {}));
-      if (process.env.LOOK_DEBUG) console.log(JSON.stringify(boardBox(shot, size.ratio)));
+      const shot = decodePng(await page.screenshot({path: shotPath("play")}));
       assert.ok(edges(shot).every((l) => l > 0.6), "the backdrop reaches every edge, no seams");
-      const board = boardBox(shot, size.ratio);
+      const board = boardBox(shot, size.ratio, hud);
       assert.ok(board.width > 0, "the board is drawn");
       assert.ok(inside(board, size.width, size.height), `the board inside the window: ${JSON.stringify(board)}`);
       for (const r of hud) assert.ok(!overlap(board, r), `the board clear of ${r.name}: ${JSON.stringify(board)}`);
@@ -121,7 +130,7 @@ for (const size of SIZES) {
       await (await touchScreen(page)).tap([gear.x + gear.width / 2, gear.y + gear.height / 2]);
       await waitForState(page, (t) => t.texts.includes("Settings"), "the settings popup");
       await page.waitForTimeout(600);
-      const dimmed = decodePng(await page.screenshot());
+      const dimmed = decodePng(await page.screenshot({path: shotPath("settings")}));
       const before = edges(shot), now = edges(dimmed);
       assert.ok(now.every((l, i) => l < before[i] * 0.75), `the dimming covers every edge: ${now.map((l) => l.toFixed(2))}`);
       const close = await cssRect(page, "CloseButton");
