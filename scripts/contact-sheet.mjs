@@ -223,7 +223,9 @@ async function desktopShots(levels, sizes, out) {
       try {
         const win = xdo("search", "--sync", "--onlyvisible", "--name", "^Tessary$").split("\n")[0];
         xdo("windowmove", win, "0", "0");
-        await sleep(150);
+        // The game's first drawn frame: the window is black until then.
+        const drawn = () => readXwd(path.join(work, "Xvfb_screen0")).pixels.some((v, i) => i % 4 !== 3 && v !== 0);
+        for (let t = Date.now(); !drawn() && Date.now() - t < 5000;) await sleep(10);
         shoot("first");
         while (starts() < 1) await sleep(20);
         await sleep(400);
