@@ -56,10 +56,11 @@ void SetFont(platform::RectTransform* rect, int size) {  // none: nothing to siz
 
 float CssPerPixel(float dpi) { return dpi >= 48.0f ? 96.0f / dpi : 1.0f; }
 
-HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
+HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets) {
   HudLayout l;
-  l.canvas = canvas;
-  const float W = canvas.x, H = canvas.y;
+  // Laid out in the safe area, then moved to its place in the canvas.
+  const glm::vec2 inner = glm::max(canvas - glm::vec2(insets.x + insets.z, insets.y + insets.w), glm::vec2(1.0f));
+  const float W = inner.x, H = inner.y;
   const float c = std::max(cssPerUnit, 1e-3f);
   const float m = std::max(20.0f, 8.0f / c);
   const float b = std::max(88.0f, kMinTouchCss / c);
@@ -72,10 +73,14 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
   l.undo = {m + b + kGap, top - b, b, b};
   l.settings = {W - m - b, top - b, b, b};
   if (!l.wide) {
-    const float left = m + 2.0f * b + 2.0f * kGap, right = W - m - b - kGap;
-    const bool inRow = W / 2.0f - kCaption.x / 2.0f >= left && W / 2.0f + kCaption.x / 2.0f <= right;
-    const float captionY = inRow ? top - b / 2.0f - kCaption.y / 2.0f : top - b - kGap - kCaption.y;
-    l.levelText = {W / 2.0f - kCaption.x / 2.0f, captionY, kCaption.x, kCaption.y};
+    // Too narrow for three buttons in a row: undo goes under restart.
+    if (2.0f * m + 3.0f * b + 2.0f * kGap > W) l.undo = {m, top - 2.0f * b - kGap, b, b};
+    const float captionWidth = std::min(kCaption.x, W - 2.0f * m);
+    const float left = std::max(l.undo.x, l.restart.x) + b + kGap, right = W - m - b - kGap;
+    const bool inRow = W / 2.0f - captionWidth / 2.0f >= left && W / 2.0f + captionWidth / 2.0f <= right;
+    const float captionY =
+        inRow ? top - b / 2.0f - kCaption.y / 2.0f : std::min(l.restart.y, l.undo.y) - kGap - kCaption.y;
+    l.levelText = {W / 2.0f - captionWidth / 2.0f, captionY, captionWidth, kCaption.y};
     const float barBottom = std::min(l.restart.y, l.levelText.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
@@ -98,6 +103,17 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
   }
   l.board.z = std::max(l.board.z, 1.0f);
   l.board.w = std::max(l.board.w, 1.0f);
+  const Rect shift{insets.x, insets.y, 0.0f, 0.0f};
+  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.skipShown, &l.skipHidden, &l.tutorialText, &l.board}) {
+    *r += shift;
+  }
+  // The parked skip button waits outside the whole canvas, not just the safe area.
+  if (l.wide) {
+    l.skipHidden.x = canvas.x + m;
+  } else {
+    l.skipHidden.y = -skip.y - m;
+  }
+  l.canvas = canvas;
   return l;
 }
 
@@ -119,9 +135,12 @@ void GameplayLayout::OnDestroy() {
 
 void GameplayLayout::Update() {
   const glm::ivec2 screen{platform::Screen::width(), platform::Screen::height()};
-  if (screen == _screen && platform::Screen::dpi() == _dpi) return;
+  const platform::Screen::Insets s = platform::Screen::safeInsets();
+  const glm::vec4 insets{s.left, s.bottom, s.right, s.top};
+  if (screen == _screen && platform::Screen::dpi() == _dpi && insets == _insets) return;
   _screen = screen;
   _dpi = platform::Screen::dpi();
+  _insets = insets;
   place();
 }
 
@@ -129,7 +148,7 @@ void GameplayLayout::place() {
   if (!_parts.canvas) return;
   const float scale = _parts.canvas->scaleFactor();
   const glm::vec2 canvas = glm::vec2(_screen) / scale;
-  _layout = LayOutHud(canvas, scale * CssPerPixel(_dpi));
+  _layout = LayOutHud(canvas, scale * CssPerPixel(_dpi), _insets / scale);
   PlaceRect(_parts.levelText.get(), _layout.levelText);
   PlaceRect(_parts.restart.get(), _layout.restart);
   PlaceRect(_parts.undo.get(), _layout.undo);

@@ -46,7 +46,9 @@ inline constexpr float kMinTextCss = 12.0f;
 float CssPerPixel(float dpi);
 
 // The layout of a canvas of `canvas` units where one unit is `cssPerUnit` CSS pixels.
-HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit);
+// Everything but the parked skip button stays inside the safe area: `insets` (left,
+// bottom, right, top; canvas units) in from the canvas's edges.
+HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets = glm::vec4(0.0f));
 
 // The screen-pixel rectangle (x, y from the bottom-left, width, height) of a canvas
 // rectangle, for a canvas drawn at `scale` pixels per unit.
@@ -91,6 +93,7 @@ class GameplayLayout : public platform::Component {
   HudLayout _layout;
   glm::ivec2 _screen{0};
   float _dpi = -1.0f;
+  glm::vec4 _insets{-1.0f};  // the screen's safe insets, pixels
   glm::vec3 _cameraHome{0.0f};  // the camera's local position as the rig set it
   int _system = -1;
 };

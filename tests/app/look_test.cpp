@@ -27,6 +27,7 @@
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
 #include "platform/render/render_ids.h"
+#include "platform/render/screen.h"
 #include "screens/gameplay_layout.h"
 #include "support/wait.h"
 
@@ -83,15 +84,19 @@ std::string Show(const glm::vec4& r) {
 struct Device {
   int width, height;
   float ratio;
+  platform::Screen::Insets insets{};  // CSS pixels
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(int(ratio)); }
 };
-// Phones both ways, a tablet, desktop windows, and narrow desktop windows.
+// Phones both ways (a notched one among them), a tablet, desktop windows, and narrow
+// desktop windows.
 const Device kDevices[] = {{540, 960, 1}, {390, 844, 3}, {844, 390, 3}, {768, 1024, 2}, {1280, 720, 1},
-                           {360, 640, 2}, {320, 600, 1}, {420, 500, 1}, {700, 360, 1}};
+                           {360, 640, 2}, {320, 600, 1}, {420, 500, 1}, {700, 360, 1},
+                           {390, 844, 3, {0, 34, 0, 47}}, {844, 390, 3, {47, 21, 47, 0}}};
 
 class LookTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    platform::Screen::SetSafeInsets({});
     Resources::SetProvider(previous);
     PlayerPrefs::UseMemory();
   }
@@ -106,6 +111,9 @@ class LookTest : public ::testing::Test {
     settings.screenHeight = int(device.height * device.ratio);
     settings.screenDpi = 96.0f * device.ratio;
     entry = std::make_unique<App::GameEntry>(settings);
+    const platform::Screen::Insets css = device.insets;
+    platform::Screen::SetSafeInsets({css.left * device.ratio, css.bottom * device.ratio, css.right * device.ratio,
+                                     css.top * device.ratio});
     recorder = std::make_shared<RenderRecorder>();
     Render::SetBackend(recorder);
     PlayerPrefs::SetString(C::PlayerPrefKeys::GameConfig::CurrentLevelMapId, level);
@@ -221,11 +229,14 @@ TEST_F(LookTest, ContrastPairsHoldInEveryLevelColourAndPaintedTilesDifferInMoreT
 // cover the window.
 TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
   for (const Device& device : kDevices) {
-    SCOPED_TRACE(device.Name());
+    SCOPED_TRACE(device.Name() + (device.insets.top + device.insets.left > 0 ? " with insets" : ""));
     Start(device);
     if (HasFatalFailure()) return;
     const glm::vec2 screen = Screen();
     const float css = 1.0f / device.ratio;  // CSS pixels per screen pixel
+    const platform::Screen::Insets& in = device.insets;
+    const glm::vec4 safeOrigin{in.left * device.ratio, in.bottom * device.ratio, 0.0f, 0.0f};
+    const glm::vec2 safe = screen - glm::vec2(in.left + in.right, in.bottom + in.top) * device.ratio;
 
     // The start-up scene's first frame already shows the backdrop over the whole window.
     bool splash = false;
@@ -237,7 +248,7 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       const UiItem* i = Ui(name);
       ASSERT_NE(i, nullptr) << name;
       hud.emplace_back(name, i->rect);
-      EXPECT_TRUE(Inside(i->rect, screen)) << name << " " << Show(i->rect);
+      EXPECT_TRUE(Inside(i->rect - safeOrigin, safe)) << name << " inside the safe area " << Show(i->rect);
     }
     for (std::size_t a = 0; a < hud.size(); ++a) {
       for (std::size_t b = a + 1; b < hud.size(); ++b) {
@@ -265,7 +276,7 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       board = {std::min(board.x, p.x), std::min(board.y, p.y), std::max(board.z, p.x), std::max(board.w, p.y)};
     }
     const glm::vec4 boardRect{board.x, board.y, board.z - board.x, board.w - board.y};
-    EXPECT_TRUE(Inside(boardRect, screen)) << "board " << Show(boardRect);
+    EXPECT_TRUE(Inside(boardRect - safeOrigin, safe)) << "board inside the safe area " << Show(boardRect);
     for (const auto& [name, rect] : hud) EXPECT_FALSE(Overlap(boardRect, rect)) << "board and " << name;
     // As large as fits: the board's longer side spans most of its share of the window.
     EXPECT_GT(std::max(boardRect.z / screen.x, boardRect.w / screen.y), 0.4f) << "board " << Show(boardRect);
@@ -333,23 +344,29 @@ TEST(HudLayout, RectanglesStayApartInsideAndTouchable) {
   for (const float aspect : {0.3f, 0.46f, 0.5625f, 0.75f, 1.0f, 1.2f, 1.78f, 2.16f, 3.0f}) {
     const float height = std::sqrt(540.0f * 960.0f / aspect);
     const glm::vec2 canvas{aspect * height, height};
-    for (const float css : {0.5f, 0.8f, 1.3f}) {
-      SCOPED_TRACE(std::to_string(int(canvas.x)) + "x" + std::to_string(int(canvas.y)) + " at " + std::to_string(css));
-      const Scenes::HudLayout l = Scenes::LayOutHud(canvas, css);
-      const std::pair<const char*, glm::vec4> rects[] = {{"caption", l.levelText}, {"restart", l.restart},
-                                                        {"undo", l.undo},         {"settings", l.settings},
-                                                        {"skip", l.skipShown},    {"tutorial", l.tutorialText},
-                                                        {"board", l.board}};
-      for (std::size_t a = 0; a < std::size(rects); ++a) {
-        EXPECT_TRUE(Inside(rects[a].second, canvas)) << rects[a].first << " " << Show(rects[a].second);
-        for (std::size_t b = a + 1; b < std::size(rects); ++b) {
-          EXPECT_FALSE(Overlap(rects[a].second, rects[b].second)) << rects[a].first << " and " << rects[b].first;
+    // No insets; a notch and a home indicator upright; the same turned sideways.
+    for (const glm::vec4 insets : {glm::vec4(0.0f), glm::vec4(0, 30, 0, 50), glm::vec4(50, 20, 50, 0)}) {
+      for (const float css : {0.5f, 0.8f, 1.3f}) {
+        SCOPED_TRACE(std::to_string(int(canvas.x)) + "x" + std::to_string(int(canvas.y)) + " at " + std::to_string(css) +
+                     " inset " + Show(insets));
+        const Scenes::HudLayout l = Scenes::LayOutHud(canvas, css, insets);
+        const glm::vec2 safe = canvas - glm::vec2(insets.x + insets.z, insets.y + insets.w);
+        const glm::vec4 origin{insets.x, insets.y, 0.0f, 0.0f};
+        const std::pair<const char*, glm::vec4> rects[] = {{"caption", l.levelText}, {"restart", l.restart},
+                                                          {"undo", l.undo},         {"settings", l.settings},
+                                                          {"skip", l.skipShown},    {"tutorial", l.tutorialText},
+                                                          {"board", l.board}};
+        for (std::size_t a = 0; a < std::size(rects); ++a) {
+          EXPECT_TRUE(Inside(rects[a].second - origin, safe)) << rects[a].first << " " << Show(rects[a].second);
+          for (std::size_t b = a + 1; b < std::size(rects); ++b) {
+            EXPECT_FALSE(Overlap(rects[a].second, rects[b].second)) << rects[a].first << " and " << rects[b].first;
+          }
         }
+        for (const glm::vec4& target : {l.restart, l.undo, l.settings, l.skipShown}) {
+          EXPECT_GE(std::min(target.z, target.w) * css, 44.0f);
+        }
+        EXPECT_FALSE(Overlap(l.skipHidden, {0, 0, canvas.x, canvas.y})) << "the parked skip button shows";
       }
-      for (const glm::vec4& target : {l.restart, l.undo, l.settings, l.skipShown}) {
-        EXPECT_GE(std::min(target.z, target.w) * css, 44.0f);
-      }
-      EXPECT_FALSE(Overlap(l.skipHidden, {0, 0, canvas.x, canvas.y})) << "the parked skip button shows";
     }
   }
 }
