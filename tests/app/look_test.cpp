@@ -298,6 +298,16 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       EXPECT_TRUE(Inside(i->rect, screen)) << piece << " " << Show(i->rect);
       if (std::string(piece) != "Panel") EXPECT_GE(std::min(i->rect.z, i->rect.w) * css, 44.0f) << piece;
     }
+    // The switches' white icons against their tracks.
+    for (const UiItem& i : recorder->last().ui) {
+      const GameObject* o = entry->engine().FindById(i.objectId);
+      const GameObject* parent = o && o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr;
+      if (!parent || o->name() != "Icon" || parent->name() != "Switch") continue;
+      const UiItem* track = nullptr;
+      for (const UiItem& t : recorder->last().ui) track = t.objectId == parent->id() ? &t : track;
+      ASSERT_NE(track, nullptr);
+      EXPECT_GE(Contrast(glm::vec3(i.color), glm::vec3(track->color)), 4.5f) << "a switch's icon on its track";
+    }
     for (const UiItem& i : recorder->last().ui) {
       if (i.kind == UiKind::Text && i.color.a > 0.05f) {
         EXPECT_GE(i.fontSize * css, 12.0f) << "text \"" << recorder->last().Text(i) << "\"";
