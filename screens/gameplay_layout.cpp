@@ -97,7 +97,8 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
     const float rightX = W - m - rightWidth;
     l.skipShown = {W - m - skip.x, m, skip.x, skip.y};
     l.skipHidden = {W + m, m, skip.x, skip.y};
-    l.tutorialText = {rightX, H / 2.0f - kTutorialHeight / 2.0f, rightWidth, kTutorialHeight};
+    // Room for the line to wrap once in the narrower column.
+    l.tutorialText = {rightX, H / 2.0f - kTutorialHeight, rightWidth, 2.0f * kTutorialHeight};
     const float boardLeft = m + leftWidth + kGap;
     l.board = {boardLeft, m, rightX - kGap - boardLeft, H - 2.0f * m};
   }
