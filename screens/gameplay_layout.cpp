@@ -25,6 +25,7 @@ constexpr float kGap = 12.0f;
 constexpr glm::vec2 kCaption{300.0f, 64.0f};
 constexpr glm::vec2 kSkip{260.0f, 92.0f};
 constexpr float kTutorialHeight = 50.0f;
+constexpr float kCounterHeight = 44.0f;
 constexpr float kTutorialWidth = 360.0f;
 // Fonts (canvas units) of the caption and the tutorial's line, upright and wide.
 constexpr int kCaptionFont = 44, kCaptionFontWide = 36;
@@ -81,7 +82,8 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
     const float captionY =
         inRow ? top - b / 2.0f - kCaption.y / 2.0f : std::min(l.restart.y, l.undo.y) - kGap - kCaption.y;
     l.levelText = {W / 2.0f - captionWidth / 2.0f, captionY, captionWidth, kCaption.y};
-    const float barBottom = std::min(l.restart.y, l.levelText.y) - kGap;
+    l.counter = {l.levelText.x, l.levelText.y - kCounterHeight, l.levelText.z, kCounterHeight};
+    const float barBottom = std::min(l.restart.y, l.counter.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
     l.tutorialText = {W / 2.0f - tutorialWidth / 2.0f, m + skip.y + kGap, tutorialWidth, kTutorialHeight};
@@ -93,6 +95,7 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
     const float leftWidth = 2.0f * b + kGap;
     l.restart.y = l.undo.y = top - kCaption.y - kGap - b;
     l.levelText = {m, top - kCaption.y, leftWidth, kCaption.y};
+    l.counter = {m, l.restart.y - kGap - kCounterHeight, leftWidth, kCounterHeight};
     const float rightWidth = std::max(b, skip.x);
     const float rightX = W - m - rightWidth;
     l.skipShown = {W - m - skip.x, m, skip.x, skip.y};
@@ -105,7 +108,8 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
   l.board.z = std::max(l.board.z, 1.0f);
   l.board.w = std::max(l.board.w, 1.0f);
   const Rect shift{insets.x, insets.y, 0.0f, 0.0f};
-  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.skipShown, &l.skipHidden, &l.tutorialText, &l.board}) {
+  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.skipShown, &l.skipHidden, &l.tutorialText,
+                  &l.counter, &l.board}) {
     *r += shift;
   }
   // The parked skip button waits outside the whole canvas, not just the safe area.
@@ -159,6 +163,7 @@ void GameplayLayout::place() {
   const bool offered = _parts.skip && _parts.skip->IsEnable();
   PlaceRect(_parts.skipButton.get(), offered ? _layout.skipShown : _layout.skipHidden);
   PlaceRect(_parts.tutorialText.get(), _layout.tutorialText);
+  PlaceRect(_parts.counter.get(), _layout.counter);
   SetFont(_parts.levelText.get(), _layout.wide ? kCaptionFontWide : kCaptionFont);
   SetFont(_parts.tutorialText.get(), _layout.wide ? kTutorialFontWide : kTutorialFont);
 }

@@ -35,6 +35,7 @@ struct HudLayout {
   Rect skipShown{0.0f};
   Rect skipHidden{0.0f};   // just outside the canvas, where the skip button waits
   Rect tutorialText{0.0f};
+  Rect counter{0.0f};      // under the caption, for a count beside the level's number
   Rect board{0.0f};        // what the board may fill
 };
 
@@ -68,6 +69,7 @@ class GameplayLayout : public platform::Component {
     platform::ObjectRef<platform::RectTransform> skipShown;
     platform::ObjectRef<platform::RectTransform> skipHidden;
     platform::ObjectRef<platform::RectTransform> tutorialText;
+    platform::ObjectRef<platform::RectTransform> counter;  // optional
     platform::ObjectRef<platform::RectTransform> handTrack;
     platform::ObjectRef<platform::Camera> camera;
     platform::ObjectRef<Gameplay::GameController> controller;

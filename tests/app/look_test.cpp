@@ -365,7 +365,7 @@ TEST(HudLayout, RectanglesStayApartInsideAndTouchable) {
         const std::pair<const char*, glm::vec4> rects[] = {{"caption", l.levelText}, {"restart", l.restart},
                                                           {"undo", l.undo},         {"settings", l.settings},
                                                           {"skip", l.skipShown},    {"tutorial", l.tutorialText},
-                                                          {"board", l.board}};
+                                                          {"counter", l.counter},   {"board", l.board}};
         for (std::size_t a = 0; a < std::size(rects); ++a) {
           EXPECT_TRUE(Inside(rects[a].second - origin, safe)) << rects[a].first << " " << Show(rects[a].second);
           for (std::size_t b = a + 1; b < std::size(rects); ++b) {
