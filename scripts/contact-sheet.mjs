@@ -10,7 +10,8 @@
 // under Xvfb, whose screen is read from its frame-buffer file (Xvfb -fbdir) and driven
 // by xdotool. The desktop has no pixel ratio of its own: a size's ratio is left out
 // there. Each shot is kept as a PNG; contact-sheet.png has one row per front end, size
-// and level, one column per moment, and contact-sheet.txt names the rows.
+// and level, one column per moment, and contact-sheet.txt names the rows;
+// contact-sheet-web.png and contact-sheet-desktop.png hold one front end each.
 import {execFileSync, spawn} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -283,7 +284,7 @@ function shrink(image, scale) {
   return {width: w, height: h, channels: 3, pixels};
 }
 
-function sheet(rows, out) {
+function sheet(rows, out, name = "contact-sheet") {
   const pad = 8;
   const width = MOMENTS.length * (CELL + pad) + pad;
   const height = rows.length * (CELL + pad) + pad;
@@ -301,9 +302,9 @@ function sheet(rows, out) {
       }
     });
   });
-  fs.writeFileSync(path.join(out, "contact-sheet.png"), encodePng({width, height, channels: 3, pixels}));
+  fs.writeFileSync(path.join(out, `${name}.png`), encodePng({width, height, channels: 3, pixels}));
   const index = rows.map((row, r) => `row ${r + 1}: ${row.front} ${row.size} ${row.level}`).join("\n");
-  fs.writeFileSync(path.join(out, "contact-sheet.txt"), `columns: ${MOMENTS.join(", ")}\n${index}\n`);
+  fs.writeFileSync(path.join(out, `${name}.txt`), `columns: ${MOMENTS.join(", ")}\n${index}\n`);
 }
 
 const o = options(process.argv.slice(2));
@@ -318,4 +319,6 @@ if (o.front.includes("desktop")) {
   rows.push(...await desktopShots(o.levels, plain, o.out));
 }
 sheet(rows, o.out);
+// One sheet per front end as well, short enough to look at whole.
+for (const front of o.front) sheet(rows.filter((r) => r.front === front), o.out, `contact-sheet-${front}`);
 console.log(`contact sheet: ${path.join(o.out, "contact-sheet.png")} (${rows.length} rows; ${path.join(o.out, "contact-sheet.txt")})`);
