@@ -102,7 +102,8 @@ class LookTest : public ::testing::Test {
   }
 
   // The game on `device`, started on `level`, run until the board takes swipes.
-  void Start(const Device& device, const char* level = "level_easy_7", int number = 7) {
+  // With `roll`, one roll is made, so the buttons that act on a played level show.
+  void Start(const Device& device, const char* level = "level_easy_7", int number = 7, bool roll = true) {
     previous = Resources::SetProvider(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR));
     App::GameSettings settings;
     settings.freshPlayer = true;
@@ -126,6 +127,15 @@ class LookTest : public ::testing::Test {
       return game && game->State() == Gameplay::GameController::GameState::Running;
     }));
     Run(40);  // past the fade-in
+    if (!roll) return;
+    const glm::ivec3 start = entry->controller().Cube()->GridPosition();
+    for (const Key key : {Key::Up, Key::Right, Key::Down, Key::Left}) {
+      if (entry->controller().Cube()->GridPosition() != start) break;
+      Input::Feed().KeyDown(key);
+      Input::Feed().KeyUp(key, 1);
+      Run(60);
+    }
+    ASSERT_NE(entry->controller().Cube()->GridPosition(), start) << "no roll was taken";
   }
   bool RunUntil(const std::function<bool()>& done, int frames = 900) {
     for (int i = 0; i < frames; ++i) {
@@ -244,8 +254,9 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
     EXPECT_TRUE(splash) << "the first frame has no full-window backdrop";
 
     std::vector<std::pair<std::string, glm::vec4>> hud;
-    for (const char* name : {"LevelText", "RestartButton", "SettingsButton"}) {
+    for (const char* name : {"LevelText", "RestartButton", "SettingsButton", "UndoButton"}) {
       const UiItem* i = Ui(name);
+      if (!i && std::string(name) == "UndoButton") continue;  // where the HUD has one
       ASSERT_NE(i, nullptr) << name;
       hud.emplace_back(name, i->rect);
       EXPECT_TRUE(Inside(i->rect - safeOrigin, safe)) << name << " inside the safe area " << Show(i->rect);
@@ -255,8 +266,8 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
         EXPECT_FALSE(Overlap(hud[a].second, hud[b].second)) << hud[a].first << " and " << hud[b].first;
       }
     }
-    for (const char* button : {"RestartButton", "SettingsButton"}) {
-      const glm::vec4 r = Ui(button)->rect;
+    for (const auto& [button, r] : hud) {
+      if (button == "LevelText") continue;
       EXPECT_GE(std::min(r.z, r.w) * css, 44.0f) << button;
     }
     const UiItem* background = Ui("Background");
@@ -322,7 +333,7 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
 TEST_F(LookTest, TheTutorialHandStartsOnTheBlock) {
   for (const Device& device : {Device{540, 960, 1}, Device{844, 390, 3}, Device{1280, 720, 1}}) {
     SCOPED_TRACE(device.Name());
-    Start(device, "level_easy_1", 1);
+    Start(device, "level_easy_1", 1, false);
     if (HasFatalFailure()) return;
     const RenderList& list = recorder->last();
     ASSERT_FALSE(list.cameras.empty());
