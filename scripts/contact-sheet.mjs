@@ -142,7 +142,8 @@ async function webShots(levels, sizes, out) {
 // rest of it to the banner, then the settings popup on the next level.
 async function playAndShoot(p) {
   await p.playable();
-  const half = Math.max(1, Math.floor(p.solve.length / 2));
+  // A level of one or two rolls has no middle: its banner would come first.
+  const half = p.solve.length >= 3 ? Math.floor(p.solve.length / 2) : 0;
   for (const [i, move] of p.solve.entries()) {
     await p.press(move);
     if (i + 1 === half) {
