@@ -329,6 +329,37 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
   }
 }
 
+// A window resized in play is laid out anew: the HUD and the board move into the new
+// shape at once.
+TEST_F(LookTest, AResizedWindowIsLaidOutAnew) {
+  Start({540, 960, 1});
+  if (HasFatalFailure()) return;
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(360, 700), glm::ivec2(900, 500)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    platform::Screen::SetSize(size.x, size.y, 96.0f);
+    Run(3);
+    const glm::vec2 screen = Screen();
+    ASSERT_EQ(screen, glm::vec2(size));
+    std::vector<glm::vec4> rects;
+    for (const char* name : {"LevelText", "RestartButton", "SettingsButton"}) {
+      const UiItem* i = Ui(name);
+      ASSERT_NE(i, nullptr) << name;
+      EXPECT_TRUE(Inside(i->rect, screen)) << name << " " << Show(i->rect);
+      for (const glm::vec4& other : rects) EXPECT_FALSE(Overlap(i->rect, other)) << name;
+      rects.push_back(i->rect);
+    }
+    const RenderList& list = recorder->last();
+    const glm::mat4 vp = list.cameras[0].projection * list.cameras[0].view;
+    for (const DrawItem& i : list.items) {
+      if (PieceOf(i.objectId) != Gameplay::BoardTemplates::Boundary) continue;
+      const glm::vec4 clip = vp * i.world[3];
+      const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+      EXPECT_TRUE(Inside({p.x, p.y, 0.0f, 0.0f}, screen)) << "a rim piece at " << p.x << ", " << p.y;
+      for (const glm::vec4& r : rects) EXPECT_FALSE(Overlap({p.x, p.y, 1.0f, 1.0f}, r)) << "a rim piece under the HUD";
+    }
+  }
+}
+
 // The tutorial's hand swipes from the block's own cell, on every shape of screen.
 TEST_F(LookTest, TheTutorialHandStartsOnTheBlock) {
   for (const Device& device : {Device{540, 960, 1}, Device{844, 390, 3}, Device{1280, 720, 1}}) {
