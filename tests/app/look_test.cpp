@@ -360,6 +360,25 @@ TEST_F(LookTest, AResizedWindowIsLaidOutAnew) {
   }
 }
 
+// The banner's plate shows only under its texts: it comes and goes with them.
+TEST_F(LookTest, TheBannersPlateComesAndGoesWithItsText) {
+  Start({540, 960, 1}, "level_easy_1", 1, false);
+  if (HasFatalFailure()) return;
+  Input::Feed().KeyDown(Key::Up);
+  Input::Feed().KeyUp(Key::Up, 1);
+  bool seen = false;
+  for (int frame = 0; frame < 200; ++frame) {
+    Run(1);
+    const UiItem* plate = Ui("Plate");
+    if (!plate || plate->color.a < 0.05f) continue;
+    seen = true;
+    const UiItem* text = Ui("TextLevel");
+    ASSERT_NE(text, nullptr) << "a plate without its text, frame " << frame;
+    EXPECT_GT(text->color.a, 0.05f) << "a plate under a faded text, frame " << frame;
+  }
+  EXPECT_TRUE(seen) << "no banner";
+}
+
 // The tutorial's hand swipes from the block's own cell, on every shape of screen.
 TEST_F(LookTest, TheTutorialHandStartsOnTheBlock) {
   for (const Device& device : {Device{540, 960, 1}, Device{844, 390, 3}, Device{1280, 720, 1}}) {
