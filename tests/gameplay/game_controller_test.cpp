@@ -340,6 +340,12 @@ TEST_F(GameControllerTest, ANewStartResumesTheStoredBoardExactlyWithNoUndoBefore
   Swipe(kUp);
   controller->Restart();
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelState(), "");
+
+  // A skipped board still takes rolls, but the stored level is the next one now.
+  controller->CompleteLevel(false);
+  Swipe(kUp);
+  EXPECT_EQ(controller->Mid().Rolls(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelState(), "");
 }
 
 TEST_F(GameControllerTest, AStoredStateThatDoesNotFitIsDroppedWithAWarningAndTheLevelStartsFresh) {

@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
-import {canvasBox, root, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
+import {canvasBox, remoteConfigDocument, root, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
 
 const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");
 let browser, phone, page, touch, centre, errors = [];
@@ -38,17 +38,17 @@ async function roll(direction, rolls) {
 }
 
 before(async () => {
-  browser = await startBrowser();
+  browser = await startBrowser({"/remote-config.json": remoteConfigDocument()});
   phone = await browser.newPhone();
   page = await phone.newPage();
+  // The progress is written from another document of the site before the game runs.
+  await page.goto(`${browser.url}manifest.webmanifest`);
+  await page.evaluate((p) => localStorage.setItem("tessary/prefs.json", JSON.stringify(p)), prefs);
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  // The progress is written from another document of the site before the game runs.
-  await page.goto(`${browser.url}manifest.webmanifest`);
-  await page.evaluate((p) => localStorage.setItem("tessary/prefs.json", JSON.stringify(p)), prefs);
-  await page.goto(browser.url);
+  await page.goto(`${browser.url}?TESSARY_REMOTE_CONFIG=remote-config.json`);
   await waitForState(page, ready(0), "level 12 to be playable");
   touch = await touchScreen(page);
   const box = await canvasBox(page);
