@@ -271,9 +271,12 @@ Board Seen(const GameController& c) {
 void ExpectSameBoard(const Board& a, const Board& b) {
   EXPECT_EQ(a.pose, b.pose);
   EXPECT_LT(glm::distance(a.position, b.position), 1e-4f);
-  // The block is symmetric under a half turn about any of its axes: compare what it covers.
-  const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
-  for (int i = 0; i < 3; ++i) EXPECT_LT(glm::distance(glm::abs(ra[i]), glm::abs(rb[i])), 1e-4f) << i;
+  // A turn the block's shape does not show may differ: compare its extent along each axis.
+  auto extents = [](const glm::quat& q) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::abs(r[0]) * 0.5f + glm::abs(r[1]) * 1.0f + glm::abs(r[2]) * 0.5f;
+  };
+  EXPECT_LT(glm::distance(extents(a.rotation), extents(b.rotation)), 1e-4f);
   EXPECT_EQ(a.painted, b.painted);
   EXPECT_EQ(a.cubeColor, b.cubeColor);
 }
