@@ -74,6 +74,8 @@ void GameController::Init() {
   _cube = nullptr;
   _gameState = GameState::Waiting;
   _undoQueued = false;
+  // A level that fails to load leaves no level in play (the restart button stays).
+  _midEnd.Clear();
 
   const std::string name = LevelSelection::CurrentLevelMapId();
   const Data::MapData& mapData = G::DataService().GetLevelData(name);
