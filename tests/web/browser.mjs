@@ -148,11 +148,11 @@ export function phoneAt(deviceScaleFactor) {
 // A thumb's swipe dispatched inside the page as TouchEvents on the canvas, so that
 // its moves keep to their schedule (the DevTools protocol takes tens of milliseconds
 // a touch here, which turns a swipe into a slow drag): from `from` by `delta` (CSS
-// pixels) over `seconds`, in `moves` touchmoves evenly spread, each placed where the
-// finger is at the moment it is sent (a busy page sends them late, as a touch screen
-// does). With `onBoard` the finger goes down on the first frame that shows a board,
-// whatever else goes on. Resolves, when the finger is lifted, with the game's state
-// (the test hook's) as the finger went down.
+// pixels) over `seconds`, the k-th of `moves` touchmoves k/moves of the way along and
+// due k/moves of the time in (a busy page sends the late ones together, as a touch
+// screen's queued events come). With `onBoard` the finger goes down on the first frame
+// that shows a board, whatever else goes on. Resolves, when the finger is lifted, with
+// the game's state (the test hook's) as the finger went down.
 export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
   return page.evaluate(([from, delta, seconds, moves, onBoard]) => new Promise((resolve) => {
     const canvas = document.getElementById("canvas");
@@ -168,12 +168,10 @@ export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
     let k = 0;
     const next = () => {
       k++;
-      const f = Math.min(1, (performance.now() - start) / (seconds * 1000));
+      send("touchmove", k / moves);
       if (k < moves) {
-        send("touchmove", f);
         setTimeout(next, Math.max(0, start + ((k + 1) * seconds * 1000) / moves - performance.now()));
       } else {
-        send("touchmove", 1);
         send("touchend", 1);
         resolve(atStart);
       }

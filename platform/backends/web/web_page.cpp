@@ -61,7 +61,7 @@ void Resize() {
   p.width = width;
   p.height = height;
   emscripten_set_canvas_element_size(kCanvas, width, height);
-  if (p.handlers.resized) p.handlers.resized(width, height, static_cast<float>(160.0 * p.scale));
+  if (p.handlers.resized) p.handlers.resized(width, height, static_cast<float>(96.0 * ratio));
 }
 
 int SlotOf(long identifier, bool claim) {
