@@ -22,7 +22,9 @@ DependencyStatus CheckDependencies() {
                                                                      : DependencyStatus::Available;
 }
 
-void FixDependenciesAsync(std::function<void()> done) { sdk::SdkWorker().Post(std::move(done)); }
+void FixDependenciesAsync(std::function<void()> done) {
+  sdk::SdkWorker().Post(std::move(done), sdk::ServicesConfig::Current().dependencyFixSeconds);
+}
 
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   sdk::SdkWorker().Post([done = std::move(done)] { done(CheckDependencies()); });

@@ -83,6 +83,10 @@ const Field kFields[] = {
      }},
     {"analytics_console", "TESSARY_ANALYTICS_CONSOLE",
      [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::analyticsConsole>(c, t); }},
+    {"dependency_fix_seconds", "TESSARY_DEPENDENCY_FIX_SECONDS",
+     [](ServicesConfig& c, std::string_view t) {
+       return SetNumber<&ServicesConfig::dependencyFixSeconds>(c, t, 0, 3600);
+     }},
 };
 
 // `label` names the value where it came from (the file key or the variable).

@@ -20,6 +20,8 @@
 //   remote_config_timeout      TESSARY_REMOTE_CONFIG_TIMEOUT      10    (seconds per fetch)
 //   analytics_console          TESSARY_ANALYTICS_CONSOLE          0     (1: analytics events go to the
 //                                                                        log instead of the events file)
+//   dependency_fix_seconds     TESSARY_DEPENDENCY_FIX_SECONDS     0     (real time the app SDK's
+//                                                                        dependency fix takes)
 #pragma once
 
 #include <functional>
@@ -40,6 +42,7 @@ struct ServicesConfig {
   std::string remoteConfigAddress;          // empty: no fetch is made
   double remoteConfigTimeoutSeconds = 10.0;
   bool analyticsConsole = false;            // the console back-end instead of the SDK ones
+  double dependencyFixSeconds = 0;          // real time
 
   // Sets one value by its file key from text ("0.5", "true", "1"); false (and the
   // value unchanged) for an unknown key or text that does not read.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,13 @@ TEST_F(GameEntryTest, StartsTheFirstLevelAndItBecomesPlayableFrameByFrame) {
     const Gameplay::GameController* game = entry.FindController();
     return game && game->State() == Gameplay::GameController::GameState::Running;
   };
-  while (!playing() && frames < 600) {
+  // Start-up waits on a worker (the remote configuration's dependency fix), which
+  // takes real time however fast frames go: the budget is real time, not frames.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!playing() && std::chrono::steady_clock::now() < until) {
     entry.Frame(1.0f / 60.0f);
     testwait::RunWorkers();  // where the page's browser would run them, between frames
+    std::this_thread::yield();
     ++frames;
   }
   EXPECT_EQ(entry.controller().State(), Gameplay::GameController::GameState::Running);
