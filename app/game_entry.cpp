@@ -16,6 +16,7 @@
 #include "platform/render/screen.h"
 #include "platform/sdk/event_log.h"
 #include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/remote_config.h"
 #include "screens/framework/scene_manager.h"
 #include "screens/gameplay_controller.h"
 
@@ -42,6 +43,9 @@ GameEntry::~GameEntry() {
   // Nothing of the ads network may call back into a game that is going: its thread
   // stops first, then the process-wide ad event lists forget this game's handlers.
   platform::MobileAds::Reset();
+  // Nor may a remote configuration answer: the fetch in flight and the SDK's worker
+  // end here, before the store and the files they write go.
+  platform::Firebase::RemoteConfig::Shutdown();
   Framework::Service::Ads::AdsService::ClearAllEvents();
   Utils::TrackingManager::Reset();
   // The registry refers to objects of this engine.

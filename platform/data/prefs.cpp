@@ -43,6 +43,33 @@ PrefMap FilePrefsBackend::Load() {
 
 bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, PrefsText::Encode(values)); }
 
+std::optional<std::string> PrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
+  std::lock_guard lock(_sideMutex);
+  auto it = _sides.find(name);
+  if (it == _sides.end() || it->second.size() > maxBytes) return std::nullopt;
+  return it->second;
+}
+
+bool PrefsBackend::SaveSide(const std::string& name, std::string_view bytes) {
+  std::lock_guard lock(_sideMutex);
+  _sides[name] = std::string(bytes);
+  return true;
+}
+
+std::optional<std::string> FilePrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
+  const std::filesystem::path file = _file.parent_path() / name;
+  RemoveLeftoverTemporaries(file);
+  std::string why;
+  if (Files().Kind(file) == FileKind::Missing) return std::nullopt;
+  std::optional<std::string> text = Files().ReadFile(file, why, maxBytes);
+  if (!text) Log::Warning(file.string() + " is not used: " + why);
+  return text;
+}
+
+bool FilePrefsBackend::SaveSide(const std::string& name, std::string_view bytes) {
+  return WriteFileAtomically(_file.parent_path() / name, bytes);
+}
+
 PrefsStore::PrefsStore(std::shared_ptr<PrefsBackend> backend) : _backend(std::move(backend)) {
   _values = _backend->Load();
 }

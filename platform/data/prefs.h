@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
@@ -23,6 +25,16 @@ class PrefsBackend {
   virtual PrefMap Load() = 0;
   // Returns false when the values could not be written.
   virtual bool Save(const PrefMap& values) = 0;
+
+  // A side file kept with the values but written on its own (a service's cache that
+  // must not ride along with every save of the values): its bytes, none when there is
+  // none or it is larger than `maxBytes`. By default kept in memory. Any thread.
+  virtual std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes);
+  virtual bool SaveSide(const std::string& name, std::string_view bytes);
+
+ private:
+  std::mutex _sideMutex;
+  std::map<std::string, std::string> _sides;
 };
 
 // Keeps nothing between runs (tests).
@@ -48,6 +60,9 @@ class FilePrefsBackend : public PrefsBackend {
   PrefMap Load() override;
   bool Save(const PrefMap& values) override;
   const std::filesystem::path& file() const { return _file; }
+  // Side files sit beside the preference file, under their own names.
+  std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes) override;
+  bool SaveSide(const std::string& name, std::string_view bytes) override;
 
  private:
   std::filesystem::path _file;

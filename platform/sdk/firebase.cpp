@@ -23,11 +23,11 @@ DependencyStatus CheckDependencies() {
 }
 
 void FixDependenciesAsync(std::function<void()> done) {
-  sdk::SdkWorker().Post(std::move(done), sdk::ServicesConfig::Current().dependencyFixSeconds);
+  sdk::PostToSdkWorker(std::move(done), sdk::ServicesConfig::Current().dependencyFixSeconds);
 }
 
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  sdk::SdkWorker().Post([done = std::move(done)] { done(CheckDependencies()); });
+  sdk::PostToSdkWorker([done = std::move(done)] { done(CheckDependencies()); });
 }
 
 }  // namespace App

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "platform/core/engine.h"
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
+#include "platform/net/http.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/services_config.h"
 #include "support/wait.h"
 
 using namespace platform;
@@ -115,6 +120,44 @@ TEST_F(GameEntryTest, ProgressThatCannotBeKeptFailsTheShutdownAndLeavingShutsDow
   const std::size_t before = backend->saved.size();
   entry.reset();  // never shut down by hand
   EXPECT_EQ(backend->saved.size(), before + 1);
+}
+
+// A remote configuration answer that comes while the game exits: the entry's end stops
+// the fetch, and the answer, delivered from another thread afterwards, writes nothing.
+class HeldHttp : public Http {
+ public:
+  void Get(HttpRequest, std::function<void(HttpResponse)> done) override {
+    std::lock_guard lock(mutex);
+    held.push_back(std::move(done));
+  }
+  std::mutex mutex;
+  std::vector<std::function<void(HttpResponse)>> held;
+};
+
+TEST_F(GameEntryTest, AnAnswerDuringExitWritesNothing) {
+  auto http = std::make_shared<HeldHttp>();
+  auto previousHttp = SetHttp(http);
+  sdk::ServicesConfig config;
+  config.remoteConfigAddress = "http://127.0.0.1:9/config";
+  sdk::ServicesConfig::Set(config);
+  std::size_t saves = 0;
+  {
+    App::GameEntry entry(settings);
+    entry.Start();
+    for (int i = 0; i < 600 && http->held.empty(); ++i) entry.Frame(1.0f / 60.0f);
+    ASSERT_EQ(http->held.size(), 1u);
+    entry.Shutdown();
+    saves = backend->saved.size();
+  }
+  HttpResponse answer;
+  answer.status = 200;
+  answer.body = R"({"enable_ads_android":"1"})";
+  std::thread late([&] { http->held[0](answer); });
+  late.join();
+  EXPECT_EQ(backend->saved.size(), saves);
+  EXPECT_FALSE(backend->LoadSide(Firebase::RemoteConfig::kCacheFile, 1 << 20));
+  sdk::ServicesConfig::Set({});
+  SetHttp(previousHttp);
 }
 
 }  // namespace
