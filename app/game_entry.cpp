@@ -11,6 +11,8 @@
 #include "levels/x_random.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/core/scene.h"
 #include "platform/data/prefs.h"
 #include "platform/render/screen.h"
@@ -28,6 +30,8 @@ GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
     platform::PlayerPrefs::Use(_settings.prefs);
   } else if (_settings.freshPlayer) {
     platform::PlayerPrefs::UseMemory();
+  } else if (!LockDataFolder()) {
+    platform::PlayerPrefs::UseMemory();
   } else {
     platform::PlayerPrefs::Use(std::make_shared<platform::PrefsStore>(
         std::make_shared<platform::FilePrefsBackend>(platform::PlayerPrefs::DefaultFile())));
@@ -36,6 +40,22 @@ GameEntry::GameEntry(GameSettings settings) : _settings(std::move(settings)) {
   }
   _engine = std::make_unique<platform::Engine>();
   platform::Screen::SetSize(_settings.screenWidth, _settings.screenHeight, _settings.screenDpi);
+}
+
+bool GameEntry::LockDataFolder() {
+  // Two copies on one folder would overwrite each other's progress: the first keeps
+  // the folder for as long as it runs, the lock going with its process however it ends.
+  const std::filesystem::path folder = platform::PlayerPrefs::DefaultFile().parent_path();
+  std::string why;
+  if (platform::Files().MakeFolders(folder, why)) {
+    _folderLock = platform::Files().TryLock(folder / kLockFile, why);
+  }
+  if (_folderLock) return true;
+  _dataFolderInUse = true;
+  platform::Log::Error("the data folder " + platform::QuotedIfOdd(folder.string(), 512) +
+                       " is in use by another copy of the game (" + why +
+                       "): this copy plays as a new player and keeps nothing");
+  return false;
 }
 
 GameEntry::~GameEntry() {

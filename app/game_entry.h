@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/data/file_system.h"
+
 namespace platform {
 class Engine;
 class PrefsStore;
@@ -36,6 +38,9 @@ struct GameSettings {
 
 class GameEntry {
  public:
+  // The data folder's lock file.
+  static constexpr char kLockFile[] = "tessary.lock";
+
   // Makes the engine and installs the player's store; nothing of the game exists yet.
   explicit GameEntry(GameSettings settings = {});
   // Shuts down first when Start() ran and Shutdown() did not.
@@ -57,14 +62,20 @@ class GameEntry {
   bool Shutdown();
 
   platform::Engine& engine() { return *_engine; }
+  // True when another running copy of the game holds the data folder: this copy then
+  // plays as a fresh player, keeping nothing on disk, and has said so in the log.
+  bool DataFolderInUse() const { return _dataFolderInUse; }
   // The game being played, once the gameplay scene has opened (none before).
   Gameplay::GameController* FindController() const;
   // The same; raises std::logic_error before the gameplay scene has opened.
   Gameplay::GameController& controller();
 
  private:
+  bool LockDataFolder();
   GameSettings _settings;
   std::unique_ptr<platform::Engine> _engine;
+  std::unique_ptr<platform::FileSystem::Lock> _folderLock;  // the data folder's, for the life of the game
+  bool _dataFolderInUse = false;
   bool _started = false;
   std::optional<bool> _shutdown;  // the answer of Shutdown(), once it ran
 };

@@ -321,6 +321,12 @@ int main(int argc, char** argv) {
   settings.freshPlayer = options.fresh;
   if (options.seed >= 0) settings.seed = static_cast<std::uint32_t>(options.seed);
   App::GameEntry entry(settings);
+  // Another copy plays on this data folder: a run that keeps nothing would report
+  // progress it did not keep, so it stops (--fresh runs beside it).
+  if (entry.DataFolderInUse()) {
+    return Fail(nullptr, "the data folder " + platform::Application::DataFolder() +
+                             " is in use by another copy of the game; use another --data folder, or --fresh");
+  }
   platform::Engine& engine = entry.engine();
   const float step = 1.0f / static_cast<float>(options.fps);
   Runner run(entry, step);

@@ -14,11 +14,13 @@
 #include "gameplay/game_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
 #include "platform/net/http.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/services_config.h"
+#include "support/temp_folder.h"
 #include "support/wait.h"
 
 using namespace platform;
@@ -158,6 +160,37 @@ TEST_F(GameEntryTest, AnAnswerDuringExitWritesNothing) {
   EXPECT_FALSE(backend->LoadSide(Firebase::RemoteConfig::kCacheFile, 1 << 20));
   sdk::ServicesConfig::Set({});
   SetHttp(previousHttp);
+}
+
+// Two copies of the game on one data folder: the second says so and keeps nothing, so
+// the first one's saves (and its temporary files) are untouched.
+TEST_F(GameEntryTest, ASecondCopyOnTheSameDataFolderKeepsNothing) {
+  testsupport::TempFolder dir;
+  const std::string previousFolder = Application::DataFolder();
+  Application::SetDataFolder(dir.path().string());
+  App::GameSettings own;  // the data folder's store
+  {
+    auto first = std::make_unique<App::GameEntry>(own);
+    EXPECT_FALSE(first->DataFolderInUse());
+    const std::shared_ptr<PrefsStore> firstStore = PlayerPrefs::Shared();
+    LogCapture log;
+    {
+      App::GameEntry second(own);
+      EXPECT_TRUE(second.DataFolderInUse());
+      EXPECT_TRUE(log.Contains("is in use by another copy of the game"));
+      PlayerPrefs::SetInt("second", 2);
+      EXPECT_TRUE(PlayerPrefs::Save());
+    }
+    firstStore->SetInt("first", 1);
+    EXPECT_TRUE(firstStore->Save());
+    first.reset();
+  }
+  PrefsStore stored(std::make_shared<FilePrefsBackend>(dir.path() / "prefs.json"));
+  EXPECT_EQ(stored.GetInt("first"), 1);
+  EXPECT_FALSE(stored.HasKey("second"));
+  App::GameEntry later(own);  // the first copy has gone: the folder is free again
+  EXPECT_FALSE(later.DataFolderInUse());
+  Application::SetDataFolder(previousFolder);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,19 @@ TEST(Prefs, TemporariesOfSavesInterruptedByACrashGoAtTheNextStart) {
   for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"events.jsonl", "prefs.json", "prefs.json.damaged-1"}));
+}
+
+// Another copy of the game that runs may be about to rename its temporary file over
+// the preferences: only files of a process that is gone are left-overs.
+TEST(Prefs, TemporariesOfAProcessThatStillRunsStay) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  const std::string mine = "prefs.json.tmp-" + std::to_string(::getpid()) + "-AbC123";
+  const std::string gone = "prefs.json.tmp-99999999-AbC123";  // above any process id Linux gives
+  for (const std::string& name : {mine, gone}) std::ofstream(dir.path() / name) << "{";
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_TRUE(fs::exists(dir.path() / mine));
+  EXPECT_FALSE(fs::exists(dir.path() / gone));
 }
 
 TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {
