@@ -54,6 +54,28 @@ class LevelSelection {
 
   // The formula position after the stored one `poolIndex` (-1: none yet).
   static int NextPoolPosition(int poolIndex, int formulaLength);
+
+  // The level to play now, loaded by `load` (which raises when a level file cannot be
+  // read): CurrentLevelMapId(), and when its file is broken, a level chosen again as
+  // for a name outside the catalogue (logged, stored at once), until one loads. A
+  // broken file would otherwise end every start without a board. Raises only when no
+  // level of the catalogue loads at all.
+  template <typename Load>
+  static decltype(auto) LoadCurrentLevel(const Load& load, std::string& name) {
+    std::vector<std::string> broken;
+    name = CurrentLevelMapId();
+    for (;;) {
+      try {
+        return load(name);
+      } catch (const std::exception& e) {
+        broken.push_back(name);
+        name = chooseInstead(GameCatalogue(), broken, e.what());
+      }
+    }
+  }
+  // A level to store in place of the broken ones (the last of them failed with `why`).
+  static std::string chooseInstead(const Catalogue& catalogue, const std::vector<std::string>& broken,
+                                   const std::string& why);
 };
 
 }  // namespace Gameplay

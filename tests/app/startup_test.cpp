@@ -192,4 +192,30 @@ TEST(StartupSteps, AStepThatFailsOrHangsIsLoggedAndTheNextStepRuns) {
   EXPECT_TRUE(log.Contains("start-up: never ends did not finish in 0.5 s"));
 }
 
+// The stored level's file is broken (an update, a damaged install): the game chooses a
+// level again and plays, instead of showing no board on every start.
+TEST_F(Startup, ABrokenCurrentLevelFileIsReplacedAndPlayGoesOn) {
+  class BreakOne : public ResourceProvider {
+   public:
+    BreakOne(std::shared_ptr<ResourceProvider> real, std::string broken) : _real(std::move(real)), _broken(std::move(broken)) {}
+    std::optional<std::string> LoadText(std::string_view path) override {
+      if (path == _broken) return std::string("{\"width\": 3");
+      return _real->LoadText(path);
+    }
+
+   private:
+    std::shared_ptr<ResourceProvider> _real;
+    std::string _broken;
+  };
+  const std::string broken = C::GameplayConfig::DefaultLevels()[0];
+  Resources::SetProvider(std::make_shared<BreakOne>(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR),
+                                                    "Levels/" + broken));
+  LogCapture log;
+  Launch();
+  RunUntilPlaying();
+  EXPECT_TRUE(log.Contains("cannot be loaded"));
+  EXPECT_NE(Data::PlayerPrefHelper::GetCurrentLevelMapId(), broken);
+  EXPECT_NE(store->GetString(C::PlayerPrefKeys::GameConfig::CurrentLevelMapId, ""), broken);
+}
+
 }  // namespace
