@@ -25,7 +25,15 @@ PrefMap FilePrefsBackend::Load() {
       return {};
   }
   std::string why;
-  const std::optional<std::string> text = files.ReadFile(_file, why);
+  const std::optional<std::string> text = files.ReadFile(_file, why, kMaxBytes);
+  if (!text && why == kTooLarge) {
+    // No store of this game grows so large: damaged, and kept like any damaged file.
+    auto aside = MoveAside(_file);
+    Log::Error("preferences in " + _file.string() + " are larger than " + std::to_string(kMaxBytes >> 20) +
+               " MiB; " + (aside ? "kept as " + aside->string() : std::string("left in place")) +
+               "; starting from defaults");
+    return {};
+  }
   if (!text) {
     Log::Error("preferences in " + _file.string() + " could not be read (" + why + "); starting from defaults");
     return {};

@@ -51,11 +51,13 @@ class MemoryPrefsBackend : public PrefsBackend {
 };
 
 // A JSON file (the text form of prefs_text.h), written atomically. A file that
-// cannot be decoded is logged and moved aside (never deleted), and the store starts
-// from defaults. Anything else in the file's place (a folder, say) is reported at
+// cannot be decoded, or is a link (which is never followed), is logged and the store
+// starts from defaults; one that cannot be decoded is moved aside (never deleted). Anything else in the file's place (a folder, say) is reported at
 // load, and every save then fails: progress is never silently dropped.
 class FilePrefsBackend : public PrefsBackend {
  public:
+  // A larger file is taken as damaged (moved aside), never read into memory.
+  static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
   explicit FilePrefsBackend(std::filesystem::path file) : _file(std::move(file)) {}
   PrefMap Load() override;
   bool Save(const PrefMap& values) override;

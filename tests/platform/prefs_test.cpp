@@ -122,6 +122,45 @@ TEST(Prefs, TemporariesOfAProcessThatStillRunsStay) {
   EXPECT_FALSE(fs::exists(dir.path() / gone));
 }
 
+// A file far larger than any store of the game is never read into memory: it is taken
+// as damaged and kept aside, and play starts from defaults.
+TEST(Prefs, AFileOverTheCapIsKeptAsideUnread) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "{\"ints\": {\"level\": 3}}" << std::string(FilePrefsBackend::kMaxBytes, ' ');
+  }
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(store.GetInt("level", 1), 1);
+  EXPECT_TRUE(log.Contains("are larger than"));
+  EXPECT_FALSE(fs::exists(file));
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) aside += entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
+  EXPECT_EQ(aside, 1);
+}
+
+// A link planted at the preference file is not followed: the file it names is neither
+// read nor written, and the next save puts a file of the game's own in its place.
+TEST(Prefs, ALinkAtThePreferenceFileIsNotFollowed) {
+  TempFolder dir;
+  const fs::path outside = dir.path() / "elsewhere.json";
+  { std::ofstream(outside) << "{\"ints\": {\"level\": 9}}"; }
+  fs::create_directories(dir.path() / "data");
+  const fs::path file = dir.path() / "data" / "prefs.json";
+  fs::create_symlink(outside, file);
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(store.GetInt("level", 1), 1);
+  EXPECT_TRUE(log.Contains("not followed"));
+  store.SetInt("level", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(fs::is_symlink(file));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"ints\": {\"level\": 9}}");
+}
+
 TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {
   TempFolder dir;
   const fs::path file = dir.path() / "prefs.json";

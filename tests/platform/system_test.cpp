@@ -95,4 +95,22 @@ TEST(SystemLog, ControlBytesInALineAreEscaped) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(host->LogLines()[i], "[warning] " + cases[i].shown);
 }
 
+// Links among the assets are followed while they stay inside the assets folder; one
+// that leads out of it is no asset.
+TEST(Resources, ALinkLeadingOutOfTheAssetsFolderIsNotRead) {
+  testsupport::TempFolder dir;
+  const fs::path assets = dir.path() / "assets";
+  fs::create_directories(assets / "Levels");
+  { std::ofstream(assets / "Levels" / "real.json") << "inside"; }
+  { std::ofstream(dir.path() / "secret.txt") << "outside"; }
+  fs::create_symlink(assets / "Levels" / "real.json", assets / "Levels" / "alias.json");
+  fs::create_symlink(dir.path() / "secret.txt", assets / "Levels" / "escape.json");
+  FolderResourceProvider provider(assets);
+  EXPECT_EQ(provider.LoadText("Levels/real"), std::optional<std::string>("inside"));
+  EXPECT_EQ(provider.LoadText("Levels/alias"), std::optional<std::string>("inside"));
+  LogCapture log;
+  EXPECT_EQ(provider.LoadText("Levels/escape"), std::nullopt);
+  EXPECT_TRUE(log.Contains("leads outside the assets folder"));
+}
+
 }  // namespace

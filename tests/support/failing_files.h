@@ -18,7 +18,7 @@ using platform::SetFileSystem;
 
 class FailingFiles : public platform::FileSystem {
  public:
-  enum class Step { MakeFolders, WriteNewFile, Replace };
+  enum class Step { None, MakeFolders, WriteNewFile, Replace };
   explicit FailingFiles(Step step) : _step(step) {}
 
   FileKind Kind(const fs::path& p) override { return _real->Kind(p); }
