@@ -21,6 +21,7 @@
 #include "platform/sdk/remote_config.h"
 #include "screens/framework/scene_manager.h"
 #include "screens/gameplay_controller.h"
+#include "screens/message_box.h"
 
 namespace App {
 
@@ -82,7 +83,36 @@ void GameEntry::Start() {
   platform::SceneManager::LoadSceneAsync(C::Scenes::Entrance, platform::LoadSceneMode::Single);
 }
 
-void GameEntry::Frame(float realDeltaSeconds) { _engine->Tick(realDeltaSeconds); }
+void GameEntry::Frame(float realDeltaSeconds) {
+  _engine->Tick(realDeltaSeconds);
+  keepProgress(realDeltaSeconds);
+}
+
+void GameEntry::keepProgress(float realDeltaSeconds) {
+  const std::shared_ptr<platform::PrefsStore> store = platform::PlayerPrefs::Shared();
+  if (!store->SaveFailing()) {
+    _retrySaveIn = 0;
+    return;
+  }
+  // Progress that could not be saved (a full disk, full browser storage) is all still
+  // in memory: the save is tried again now and then, and the player hears of it once,
+  // on the gameplay screen, where a popup does not get in the way of a scene change.
+  if (!_toldSaveFails && ZZ::SceneManager::CurrentSceneName() == C::Scenes::Tessary &&
+      !ZZ::SceneManager::ActiveShield()) {
+    _toldSaveFails = true;
+    platform::Log::Error("progress cannot be saved: the player is told, and the save is tried again every " +
+                         std::to_string(static_cast<int>(kRetrySaveSeconds)) + " s");
+    ZZ::SceneManager::View(C::Scenes::Popups::MessageBox, false, true,
+                           std::make_shared<Scenes::Popups::MessageBoxData>(
+                               "Progress not saved",
+                               "There is no room to save your progress. Play on: it is saved as soon as there is room."));
+  }
+  _retrySaveIn -= realDeltaSeconds;
+  if (_retrySaveIn <= 0) {
+    _retrySaveIn = kRetrySaveSeconds;
+    store->Save();
+  }
+}
 
 void GameEntry::SetPaused(bool paused) { platform::Application::NotifyPause(paused); }
 

@@ -52,7 +52,9 @@ class GameEntry {
   // device: the frames that follow bring up the services, then the gameplay scene
   // opens and its first level starts. Once.
   void Start();
-  // One frame of `realDeltaSeconds` of real time.
+  // One frame of `realDeltaSeconds` of real time. While progress cannot be saved it is
+  // kept in memory, the save is tried again every few seconds, and the player is told
+  // once.
   void Frame(float realDeltaSeconds);
   // The app goes to the background (true) or comes back (false).
   void SetPaused(bool paused);
@@ -71,11 +73,15 @@ class GameEntry {
   Gameplay::GameController& controller();
 
  private:
+  static constexpr float kRetrySaveSeconds = 10;
   bool LockDataFolder();
+  void keepProgress(float realDeltaSeconds);
   GameSettings _settings;
   std::unique_ptr<platform::Engine> _engine;
   std::unique_ptr<platform::FileSystem::Lock> _folderLock;  // the data folder's, for the life of the game
   bool _dataFolderInUse = false;
+  bool _toldSaveFails = false;  // the player heard that progress cannot be saved
+  float _retrySaveIn = 0;       // real seconds until a failed save is tried again
   bool _started = false;
   std::optional<bool> _shutdown;  // the answer of Shutdown(), once it ran
 };

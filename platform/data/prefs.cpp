@@ -126,6 +126,11 @@ void PrefsStore::DeleteAll() {
   _values.clear();
 }
 
+bool PrefsStore::SaveFailing() const {
+  std::lock_guard lock(_mutex);
+  return _saveFailing;
+}
+
 bool PrefsStore::Save() {
   std::unique_lock lock(_mutex);
   if (_batchDepth > 0) {
@@ -133,6 +138,7 @@ bool PrefsStore::Save() {
     return true;
   }
   const bool saved = _backend->Save(_values);
+  _saveFailing = !saved;
   lock.unlock();
   if (saved) return true;
   Log::Error("preferences could not be saved: progress since the last save is not kept");

@@ -87,6 +87,10 @@ class PrefsStore {
   // batch it only marks the store, and the batch saves once at its end.
   bool Save();
 
+  // True while the last save failed (a full disk or browser storage): the values are
+  // still all here, and the next Save() tries again.
+  bool SaveFailing() const;
+
   // For inspection while no other thread uses the store (tests).
   const PrefMap& values() const { return _values; }
   PrefsBackend& backend() { return *_backend; }
@@ -102,6 +106,7 @@ class PrefsStore {
   PrefMap _values;
   int _batchDepth = 0;       // open batches
   bool _savePending = false;  // a save was asked for inside a batch
+  bool _saveFailing = false;  // the last save failed
 };
 
 // One change made of several saves, kept whole: the saves asked for while it is open

@@ -193,4 +193,35 @@ TEST_F(GameEntryTest, ASecondCopyOnTheSameDataFolderKeepsNothing) {
   Application::SetDataFolder(previousFolder);
 }
 
+// Progress that cannot be saved stays in memory: the save is tried again every few
+// seconds, the player is told once, and the first save that works keeps it all.
+TEST_F(GameEntryTest, ASaveThatFailsIsTriedAgainAndThePlayerIsToldOnce) {
+  App::GameEntry entry(settings);
+  entry.Start();
+  backend->failing = true;
+  LogCapture log;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      entry.Frame(1.0f / 60.0f);
+      testwait::RunWorkers();
+      std::this_thread::yield();
+    }
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!entry.FindController() && std::chrono::steady_clock::now() < until) frames(1);
+  ASSERT_NE(entry.FindController(), nullptr);
+  PlayerPrefs::SetInt("progress", 5);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  frames(60 * 25);
+  const std::size_t tries = backend->saved.size();
+  EXPECT_GE(tries, 3u);
+  int told = 0;
+  for (const auto& line : log.Lines()) told += line.text.find("progress cannot be saved") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  backend->failing = false;
+  frames(60 * 11);
+  EXPECT_FALSE(PlayerPrefs::Store().SaveFailing());
+  EXPECT_EQ(std::get<int>(backend->saved.back().at("progress")), 5);
+}
+
 }  // namespace
