@@ -105,7 +105,7 @@ void GameEntry::keepProgress(float realDeltaSeconds) {
     ZZ::SceneManager::View(C::Scenes::Popups::MessageBox, false, true,
                            std::make_shared<Scenes::Popups::MessageBoxData>(
                                "Progress not saved",
-                               "There is no room to save your progress. Play on: it is saved as soon as there is room."));
+                               "Your progress cannot be saved right now. Play on: it is saved as soon as it can be."));
   }
   _retrySaveIn -= realDeltaSeconds;
   if (_retrySaveIn <= 0) {

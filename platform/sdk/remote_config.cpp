@@ -200,6 +200,23 @@ void FetchAsync(double cacheExpirationSeconds, std::function<void(const FetchRes
   auto post = [generation](std::function<void()> job) {
     sdk::PostToSdkWorker([generation, job = std::move(job)] { IfCurrent(generation, job); });
   };
+  if (config.remoteConfigOutcome == "never") {
+    std::lock_guard lock(S().mutex);
+    S().info.lastFetchStatus = LastFetchStatus::Pending;
+    return;
+  }
+  if (config.remoteConfigOutcome == "canceled" || config.remoteConfigOutcome == "pending") {
+    const bool canceled = config.remoteConfigOutcome == "canceled";
+    post([done, canceled] {
+      {
+        std::lock_guard lock(S().mutex);
+        S().info.lastFetchStatus = canceled ? LastFetchStatus::Failure : LastFetchStatus::Pending;
+        S().info.lastFetchFailureReason = FetchFailureReason::Invalid;
+      }
+      done(FetchResult{canceled, !canceled, canceled ? "the fetch was canceled" : "the fetch is still pending"});
+    });
+    return;
+  }
   if (config.remoteConfigAddress.empty()) {
     post([done] { Fail(FetchFailureReason::Error, "no remote configuration address is set", done); });
     return;

@@ -393,4 +393,35 @@ TEST_F(RemoteConfigTest, AnAnswerAfterShutdownIsDropped) {
   platform::SetHttp(previous);
 }
 
+// A fetch that ends cancelled or still pending, or never ends: each says so (or says
+// nothing), applies nothing, and the service is not done.
+TEST_F(RemoteConfigTest, AFetchThatIsCancelledPendingOrNeverEndsAppliesNothing) {
+  const struct {
+    const char* outcome;
+    const char* logged;
+  } cases[] = {{"canceled", "Fetch canceled."}, {"pending", "Latest Fetch call still pending."}, {"never", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    platform::sdk::ServicesConfig config;
+    config.remoteConfigAddress = "http://127.0.0.1:9/config";
+    config.remoteConfigOutcome = c.outcome;
+    platform::sdk::ServicesConfig::Set(config);
+    RC::Reset();
+    log_.Clear();
+    RemoteConfigService service;
+    service.SetUpdateAdsDataCallback([this](const AdConfigurationData& data) { delivered_.push_back(data); });
+    auto init = host_->StartCoroutine(service.Initialize());
+    EXPECT_TRUE(init.IsDone()) << "the initialisation does not wait for the fetch";
+    if (c.logged) {
+      ASSERT_TRUE(testwait::Until([&] { return log_.Contains(c.logged); }, 5.0, &engine_));
+    } else {
+      testwait::For(0.2, &engine_);
+      EXPECT_FALSE(log_.Contains("Fetch "));
+    }
+    EXPECT_FALSE(service.IsFetchDataCompleted());
+    EXPECT_TRUE(delivered_.empty());
+    EXPECT_TRUE(platform::PlayerPrefs::Store().values().empty());
+  }
+}
+
 }  // namespace
