@@ -169,7 +169,7 @@ std::string LevelSelection::chooseInstead(const Catalogue& catalogue, const std:
       }
     }
   }
-  if (name.empty()) throw std::runtime_error("no level of the catalogue can be loaded");
+  if (name.empty()) return name;
   PlayerPrefHelper::SetCurrentLevelMapId(name);
   change.Commit();
   return name;
