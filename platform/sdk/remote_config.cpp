@@ -66,8 +66,6 @@ std::optional<Values> Decode(const std::string& text) {
   return values;
 }
 
-std::string Encode(const Values& values) { return nlohmann::json(values).dump(); }
-
 bool IsHttp(const std::string& address) {
   return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
