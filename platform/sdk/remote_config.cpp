@@ -25,6 +25,7 @@ namespace {
 
 using Values = std::map<std::string, std::string>;
 constexpr std::int64_t kDefaultThrottleMs = 60 * 1000;
+constexpr std::int64_t kMaxThrottleMs = 24LL * 3600 * 1000;
 
 struct State {
   std::mutex mutex;
@@ -77,6 +78,10 @@ void Fail(FetchFailureReason reason, const std::string& error, const std::functi
     S().info.lastFetchStatus = LastFetchStatus::Failure;
     S().info.lastFetchFailureReason = reason;
     if (reason == FetchFailureReason::Throttled && throttledEnd > 0) S().info.throttledEndTimeMs = throttledEnd;
+  }
+  // The server's wait holds for the next start of the game too.
+  if (reason == FetchFailureReason::Throttled && throttledEnd > 0) {
+    PlayerPrefs::Shared()->backend().SaveSide(kThrottleFile, std::to_string(throttledEnd));
   }
   done(FetchResult{false, true, error});
 }
@@ -218,6 +223,14 @@ void FetchAsync(double cacheExpirationSeconds, std::function<void(const FetchRes
   if (config.remoteConfigAddress.empty()) {
     post([done] { Fail(FetchFailureReason::Error, "no remote configuration address is set", done); });
     return;
+  }
+  // A wait a server asked for in an earlier run, at most a day from now: a hostile
+  // server cannot stop the fetches for good.
+  if (auto text = PlayerPrefs::Shared()->backend().LoadSide(kThrottleFile, 32)) {
+    if (auto end = ParseMs(*text); end && *end > now && *end - now <= kMaxThrottleMs) {
+      std::lock_guard lock(S().mutex);
+      S().info.throttledEndTimeMs = std::max(S().info.throttledEndTimeMs, *end);
+    }
   }
   {
     std::lock_guard lock(S().mutex);

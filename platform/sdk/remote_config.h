@@ -44,6 +44,8 @@ struct FetchResult {
 // of the last successful answer and that answer, at most an answer's cap. Earlier
 // versions kept it under two preference keys; it is read from there once and moved.
 inline constexpr char kCacheFile[] = "remote_config_cache.txt";
+// The end of a server's throttle (ms since 1970), kept for later starts (at most a day on).
+inline constexpr char kThrottleFile[] = "remote_config_throttle.txt";
 inline constexpr char kCacheKey[] = "remote_config_cache";
 inline constexpr char kCacheTimeKey[] = "remote_config_cache_time";
 

@@ -424,4 +424,36 @@ TEST_F(RemoteConfigTest, AFetchThatIsCancelledPendingOrNeverEndsAppliesNothing) 
   }
 }
 
+// A server's throttle holds across a restart (but never more than a day), and a failed
+// fetch logs its own reason beside the fixed lines.
+TEST_F(RemoteConfigTest, AThrottleOutlivesARestartAndAFailureSaysWhy) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 429;
+    res.set_header("Retry-After", "600");
+  });
+  UseAddress(server.Url());
+  {
+    RemoteConfigService first;
+    Start(first);
+  }
+  EXPECT_TRUE(log_.Contains("Remote configuration: the server asked to wait"));
+  RC::Reset();  // the next start of the game
+  RC::SetClock([this] { return now_.load(); });
+  log_.Clear();
+  {
+    RemoteConfigService second;
+    Start(second);
+  }
+  EXPECT_EQ(server.requests, 1) << "not asked before its wait is over";
+  EXPECT_TRUE(log_.Contains("Fetch throttled until 2024-06-10T06:23:20Z"));
+
+  platform::PlayerPrefs::Store().backend().SaveSide(RC::kThrottleFile, std::to_string(kNow + 2LL * 86400 * 1000));
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  log_.Clear();
+  RemoteConfigService third;
+  Start(third);
+  EXPECT_EQ(server.requests, 2) << "a wait of more than a day is not believed";
+}
+
 }  // namespace
