@@ -434,7 +434,8 @@ class Search final : public Searcher {
     return std::max(h, known);
   }
 
-  // A node is a state whose bound was taken, so the budget follows the work done.
+  // A node is an expanded state plus a share for the bounds of its children (a roll at
+  // a time, four at most), so the budget follows the work done.
   bool OutOfBudget() {
     if (nodes_ > opt_.nodeBudget) return true;
     if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
@@ -455,7 +456,7 @@ class Search final : public Searcher {
     if (children_.size() <= depth) children_.resize(depth + 1);
     std::vector<Child>& kids = children_[depth];
     Expand(node, painted, counts, kids);
-    nodes_ += 1 + kids.size();
+    nodes_ += 1 + kids.size() / 4;
     int best = kInf;
     size_t keep = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -549,7 +550,7 @@ class Search final : public Searcher {
       for (int at : layer) {
         const Item it = all[static_cast<size_t>(at)];
         Expand(it.node, it.painted, it.counts, kids);
-        nodes_ += 1 + kids.size();
+        nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
           next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
