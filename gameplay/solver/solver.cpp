@@ -288,7 +288,7 @@ class Search final : public Searcher {
     const int cheap = std::max(far, travel + count);
     // The group count costs a walk over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
-    return std::max(cheap, Shape(node, open, u, travel));
+    return std::max(cheap, Shape(node, open, u, travel, limit));
   }
 
   // Landings that paint one cell or none (B1 and Z below) are what makes a board
@@ -303,7 +303,7 @@ class Search final : public Searcher {
   //    at least a spanning tree of the groups and the block, each edge the fewest
   //    rolls between them less the landing that paints.
   // Rolls = Z + B1 + A with 2A + B1 >= u; the three rules bound Z and B1 from below.
-  int Shape(int node, const M& open, int u, int travel) {
+  int Shape(int node, const M& open, int u, int travel, int limit) {
     M rest = open;
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
     int groups = 0, odd = 0;
@@ -361,9 +361,14 @@ class Search final : public Searcher {
       }
     }
 
-    const int between = groups > 1 ? Spanning(node, open, groups) : travel;
-    const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
-    return between + (u + weak + 1) / 2;
+    auto landings = [&](int between) {
+      const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
+      return between + (u + weak + 1) / 2;
+    };
+    // The tree costs a pass over pairs of open cells: only when it may cut.
+    const int near = landings(travel);
+    if (groups < 2 || near > limit) return near;
+    return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
   }
 
   // Prim's tree over the block (vertex `groups`) and the groups of open cells, edges
