@@ -304,6 +304,7 @@ class Search final : public Searcher {
   //    rolls between them less the landing that paints.
   // Rolls = Z + B1 + A with 2A + B1 >= u; the three rules bound Z and B1 from below.
   int Shape(int node, const M& open, int u, int travel, int limit) {
+    ++nodes_;
     M rest = open;
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
     int groups = 0, odd = 0;
@@ -375,6 +376,7 @@ class Search final : public Searcher {
   // the fewest rolls between them less one, at least zero.
   int Spanning(int node, const M& open, int groups) {
     const int v = groups + 1;
+    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 512;
     edge_.assign(static_cast<size_t>(v * v), kInf);
     auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
     std::vector<int>& cells = cellsScratch_;
@@ -492,8 +494,9 @@ class Search final : public Searcher {
     return std::max(h, known);
   }
 
-  // A node is an expanded state plus a share for the bounds of its children (a roll at
-  // a time, four at most), so the budget follows the work done.
+  // Nodes follow the work done, so that a budget buys about the same time on any
+  // board: an expanded state, a share of its children's quick bounds, and each
+  // costlier bound by its size.
   bool OutOfBudget() {
     if (nodes_ > opt_.nodeBudget) return true;
     if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
@@ -660,7 +663,7 @@ class Search final : public Searcher {
   std::vector<int> dist_;
   uint64_t nodes_ = 0;
   uint64_t expansions_ = 0;
-  static constexpr int kMemoBits = 16;
+  static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
 
@@ -680,6 +683,13 @@ std::vector<bool> PaintedOf(const PoseGraph& graph, const std::function<bool(Cel
 }
 
 }  // namespace
+
+SolveOptions HintOptions() {
+  SolveOptions o;
+  o.nodeBudget = 60'000;
+  o.tableBytes = size_t{4} << 20;
+  return o;
+}
 
 Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
   return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
