@@ -55,8 +55,6 @@ void SetFont(platform::RectTransform* rect, int size) {  // none: nothing to siz
 
 }  // namespace
 
-float CssPerPixel(float dpi) { return dpi >= 48.0f ? 96.0f / dpi : 1.0f; }
-
 HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets) {
   HudLayout l;
   // Laid out in the safe area, then moved to its place in the canvas.
@@ -142,9 +140,10 @@ void GameplayLayout::Update() {
   const glm::ivec2 screen{platform::Screen::width(), platform::Screen::height()};
   const platform::Screen::Insets s = platform::Screen::safeInsets();
   const glm::vec4 insets{s.left, s.bottom, s.right, s.top};
-  if (screen == _screen && platform::Screen::dpi() == _dpi && insets == _insets) return;
+  const float pixelsPerPoint = platform::Screen::pixelsPerPoint();
+  if (screen == _screen && pixelsPerPoint == _pixelsPerPoint && insets == _insets) return;
   _screen = screen;
-  _dpi = platform::Screen::dpi();
+  _pixelsPerPoint = pixelsPerPoint;
   _insets = insets;
   place();
 }
@@ -153,7 +152,7 @@ void GameplayLayout::place() {
   if (!_parts.canvas) return;
   const float scale = _parts.canvas->scaleFactor();
   const glm::vec2 canvas = glm::vec2(_screen) / scale;
-  _layout = LayOutHud(canvas, scale * CssPerPixel(_dpi), _insets / scale);
+  _layout = LayOutHud(canvas, scale / std::max(_pixelsPerPoint, 1e-3f), _insets / scale);
   PlaceRect(_parts.levelText.get(), _layout.levelText);
   PlaceRect(_parts.restart.get(), _layout.restart);
   PlaceRect(_parts.undo.get(), _layout.undo);

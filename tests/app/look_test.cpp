@@ -97,6 +97,7 @@ class LookTest : public ::testing::Test {
  protected:
   void TearDown() override {
     platform::Screen::SetSafeInsets({});
+    platform::Screen::SetPixelsPerPoint(0.0f);
     Resources::SetProvider(previous);
     PlayerPrefs::UseMemory();
   }
@@ -112,6 +113,7 @@ class LookTest : public ::testing::Test {
     settings.screenHeight = int(device.height * device.ratio);
     settings.screenDpi = 96.0f * device.ratio;
     entry = std::make_unique<App::GameEntry>(settings);
+    platform::Screen::SetPixelsPerPoint(device.ratio);  // as the page reports a CSS pixel
     const platform::Screen::Insets css = device.insets;
     platform::Screen::SetSafeInsets({css.left * device.ratio, css.bottom * device.ratio, css.right * device.ratio,
                                      css.top * device.ratio});
@@ -337,6 +339,7 @@ TEST_F(LookTest, AResizedWindowIsLaidOutAnew) {
   for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(360, 700), glm::ivec2(900, 500)}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     platform::Screen::SetSize(size.x, size.y, 96.0f);
+    platform::Screen::SetPixelsPerPoint(1.0f);
     Run(3);
     const glm::vec2 screen = Screen();
     ASSERT_EQ(screen, glm::vec2(size));
