@@ -309,7 +309,9 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       const UiItem* i = Ui(piece);
       ASSERT_NE(i, nullptr) << piece;
       EXPECT_TRUE(Inside(i->rect, screen)) << piece << " " << Show(i->rect);
-      if (std::string(piece) != "Panel") EXPECT_GE(std::min(i->rect.z, i->rect.w) * css, 44.0f) << piece;
+      if (std::string(piece) != "Panel") {
+        EXPECT_GE(std::min(i->rect.z, i->rect.w) * css, 44.0f) << piece;
+      }
     }
     // The switches' white icons against their tracks.
     for (const UiItem& i : recorder->last().ui) {
