@@ -29,10 +29,10 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  levelkit validate PATH...\n"
-    "  levelkit solve PATH... [--budget NODES]\n"
+    "  levelkit solve PATH... [--budget NODES] [--seconds S]\n"
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
-    "  levelkit report PATH... [--budget NODES]\n";
+    "  levelkit report PATH... [--budget NODES] [--seconds S]\n";
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) {
@@ -46,7 +46,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out"};
+const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -73,9 +73,10 @@ std::optional<uint64_t> Number(const Args& a, const std::string& name, uint64_t 
   auto it = a.options.find(name);
   if (it == a.options.end()) return fallback;
   try {
+    // stoull would take "-1" as the largest number.
     size_t used = 0;
     const unsigned long long v = std::stoull(it->second, &used);
-    if (used == it->second.size()) return v;
+    if (used == it->second.size() && it->second.find('-') == std::string::npos) return v;
   } catch (const std::exception&) {
   }
   err << "levelkit: " << name << " wants a whole number, got '" << it->second << "'\n";
@@ -152,8 +153,7 @@ std::string SolutionLine(const Solution& s) {
       o << s.rolls << " rolls (optimal) " << s.moves;
       break;
     case Solution::Status::Bounded:
-      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (node budget reached) "
-        << s.moves;
+      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (budget reached) " << s.moves;
       break;
     case Solution::Status::Unsolvable:
       o << "unsolvable";
@@ -162,8 +162,31 @@ std::string SolutionLine(const Solution& s) {
   return o.str();
 }
 
+// One level of a batch: a board the solver refuses is reported on `out` and the batch
+// goes on with the next file.
+std::optional<Solution> SolveOne(const Level& level, const SolveOptions& options, const std::string& path,
+                                 std::ostream& out) {
+  try {
+    return Solve(StateGraph::Build(level, level.Starts().front()), options);
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+// --budget NODES and --seconds S (per level, 0 for no limit): whichever runs out first.
+std::optional<SolveOptions> Budget(const Args& a, std::ostream& err) {
+  const auto nodes = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto seconds = Number(a, "--seconds", 0, err);
+  if (!nodes || !seconds) return std::nullopt;
+  SolveOptions o;
+  o.nodeBudget = *nodes;
+  o.timeBudgetMs = static_cast<double>(*seconds) * 1000.0;
+  return o;
+}
+
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   const auto t0 = Clock::now();
   Progress progress(err, a.paths.size());
@@ -176,9 +199,13 @@ int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    (s.status == Solution::Status::Optimal ? optimal : bounded)++;
-    out << path << ": " << SolutionLine(s) << "\n";
+    const auto s = SolveOne(*level, *budget, path, out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    (s->status == Solution::Status::Optimal ? optimal : bounded)++;
+    out << path << ": " << SolutionLine(*s) << "\n";
   }
   progress.Done();
   out << "solved " << a.paths.size() << ": " << optimal << " optimal, " << bounded << " not proven, " << broken
@@ -273,7 +300,7 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   std::vector<ReportEntry> entries;
   Progress progress(err, a.paths.size());
@@ -285,8 +312,12 @@ int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), s});
+    const auto s = SolveOne(*level, *budget, a.paths[i], out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), *s});
   }
   progress.Done();
   out << FormatReport(entries);
