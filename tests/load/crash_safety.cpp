@@ -196,7 +196,12 @@ int main(int argc, char** argv) {
   std::size_t strays = 0;
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
-    if (name != "prefs.json" && name != "events.jsonl") ++strays;
+    // The game's own files: progress, events, the remote configuration's cache and the
+    // data folder's lock. A temporary file or a damaged copy is a stray.
+    if (name != "prefs.json" && name != "events.jsonl" && name != "remote_config_cache.txt" &&
+        name != "tessary.lock") {
+      ++strays;
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("crash_safety: %d kills in %.1f s; level 1 -> %d (%d levels passed between kills); %zu events; "
