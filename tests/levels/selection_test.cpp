@@ -202,7 +202,9 @@ TEST_F(Selection, NoLevelRepeatsUntilItsPoolRunsOut) {
   for (int level = 2; level <= 11 + draws; ++level) {
     const std::string name = LevelSelection::AdvanceLevel();
     ASSERT_TRUE(played.insert(name).second) << "level " << level << " repeats " << name;
-    if (level > 11) ASSERT_FALSE(Contains(Defaults(), name)) << "level " << level;
+    if (level > 11) {
+      ASSERT_FALSE(Contains(Defaults(), name)) << "level " << level;
+    }
   }
   // Pool 1 has run out: the next draws start over, still without a default level.
   for (int more = 0; more < 40; ++more) {
