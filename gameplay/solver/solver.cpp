@@ -307,6 +307,8 @@ class Search final : public Searcher {
     ++nodes_;
     M rest = open;
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
+    byGroup_.clear();
+    groupStart_.clear();
     int groups = 0, odd = 0;
     for (int k = 0; k < W; ++k) {
       while (rest.w[k]) {
@@ -314,6 +316,7 @@ class Search final : public Searcher {
         M grow;
         grow.Set(first);
         int size = 0;
+        groupStart_.push_back(static_cast<int>(byGroup_.size()));
         while (true) {
           M next;
           for (int q = 0; q < W; ++q) {
@@ -324,6 +327,7 @@ class Search final : public Searcher {
               const int x = q * 64 + std::countr_zero(bits);
               bits &= bits - 1;
               groupOf_[static_cast<size_t>(x)] = groups;
+              byGroup_.push_back(x);
               const M& p = partners_[static_cast<size_t>(x)];
               for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
             }
@@ -376,26 +380,26 @@ class Search final : public Searcher {
   // the fewest rolls between them less one, at least zero.
   int Spanning(int node, const M& open, int groups) {
     const int v = groups + 1;
-    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 512;
+    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 1024;
     edge_.assign(static_cast<size_t>(v * v), kInf);
     auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
-    std::vector<int>& cells = cellsScratch_;
-    cells.clear();
-    for (int k = 0; k < W; ++k)
-      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) cells.push_back(k * 64 + std::countr_zero(bits));
+    // Cells come group by group (Shape), so each pair of groups is met once, with
+    // the lower group first, and no pair inside a group is looked at.
+    const std::vector<int>& cells = byGroup_;
+    groupStart_.push_back(static_cast<int>(cells.size()));
     const size_t fc = static_cast<size_t>(g_.floorCount);
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const int a = cells[i], ga = groupOf_[static_cast<size_t>(a)];
-      int& s = at(ga, groups);
-      s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
-      const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
-      for (size_t j = i + 1; j < cells.size(); ++j) {
-        const int b = cells[j], gb = groupOf_[static_cast<size_t>(b)];
-        if (ga == gb) continue;
-        int& e = at(std::min(ga, gb), std::max(ga, gb));
-        e = std::min(e, static_cast<int>(row[b]));
+    for (int ga = 0; ga < groups; ++ga)
+      for (int i = groupStart_[static_cast<size_t>(ga)]; i < groupStart_[static_cast<size_t>(ga) + 1]; ++i) {
+        const int a = cells[static_cast<size_t>(i)];
+        int& s = at(ga, groups);
+        s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+        const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+        for (int gb = ga + 1; gb < groups; ++gb) {
+          int& e = at(ga, gb);
+          for (int j = groupStart_[static_cast<size_t>(gb)]; j < groupStart_[static_cast<size_t>(gb) + 1]; ++j)
+            e = std::min(e, static_cast<int>(row[cells[static_cast<size_t>(j)]]));
+        }
       }
-    }
     std::vector<int>& key = keyScratch_;
     key.assign(static_cast<size_t>(v), kInf);
     std::vector<bool> in(static_cast<size_t>(v), false);
@@ -652,7 +656,7 @@ class Search final : public Searcher {
   std::vector<uint16_t> farOrder_;
   std::vector<uint8_t> far_;
   std::vector<uint8_t> cellDist_;
-  std::vector<int> groupOf_, edge_, cellsScratch_, keyScratch_;
+  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_;
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
   std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
