@@ -286,9 +286,43 @@ class Search final : public Searcher {
     }
     const int travel = std::max(near - 1, 0);
     const int cheap = std::max(far, travel + count);
-    // The group count costs a walk over the open cells: only when it may cut.
+    // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
-    return std::max(cheap, Shape(node, open, u, travel, limit));
+    const int tour = std::max(cheap, Tour(node, open, order[i]));
+    if (tour > limit) return tour;
+    return std::max(tour, Shape(node, open, u, travel, limit));
+  }
+
+  // The block must get over each of a few open cells far apart: the shortest way
+  // through them in any order, each leg the fewest rolls between poses over them.
+  int Tour(int node, const M& open, int farthest) const {
+    constexpr int kStops = 4;
+    const size_t fc = static_cast<size_t>(g_.floorCount);
+    int stop[kStops] = {farthest};
+    int count = 1;
+    for (; count < kStops; ++count) {
+      int pick = -1, best = 0;
+      for (int k = 0; k < W; ++k)
+        for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) {
+          const int c = k * 64 + std::countr_zero(bits);
+          int d = kInf;
+          for (int j = 0; j < count; ++j) d = std::min(d, static_cast<int>(cellDist_[static_cast<size_t>(stop[j]) * fc + static_cast<size_t>(c)]));
+          if (d > best) best = d, pick = c;
+        }
+      if (pick < 0) break;
+      stop[count] = pick;
+    }
+    if (count < 2) return 0;
+    int perm[kStops];
+    for (int j = 0; j < count; ++j) perm[j] = j;
+    int best = kInf;
+    do {
+      int len = far_[Offset(stop[perm[0]], node)];
+      for (int j = 1; j < count && len < best; ++j)
+        len += cellDist_[static_cast<size_t>(stop[perm[j - 1]]) * fc + static_cast<size_t>(stop[perm[j]])];
+      best = std::min(best, len);
+    } while (std::next_permutation(perm, perm + count));
+    return best;
   }
 
   // Landings that paint one cell or none (B1 and Z below) are what makes a board
@@ -692,6 +726,7 @@ SolveOptions HintOptions() {
   SolveOptions o;
   o.nodeBudget = 60'000;
   o.tableBytes = size_t{4} << 20;
+  o.beamWidth = 16;
   return o;
 }
 
