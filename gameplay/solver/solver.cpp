@@ -96,8 +96,11 @@ class Search final : public Searcher {
     counts.narrow = And(open, corridor_).Count();
     counts.single = And(open, standingOnly_).Count();
 
+    // A narrow beam first: the proof usually beats it. Only a search that runs out
+    // of budget pays for the wide one, whose answer it then gives.
+    const size_t narrow = std::min<size_t>(opt_.beamWidth, kFirstBeam);
     sol.status = Solution::Status::Bounded;
-    sol.moves = Beam(startNode, start, counts);
+    sol.moves = Beam(startNode, start, counts, narrow, false);
     sol.rolls = static_cast<int>(sol.moves.size());
 
     int threshold = Bound(startNode, start, counts);
@@ -110,6 +113,11 @@ class Search final : public Searcher {
         break;
       }
       if (r == kOutOfBudget) {
+        if (opt_.beamWidth > narrow) {
+          std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
+          if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+          sol.rolls = static_cast<int>(sol.moves.size());
+        }
         sol.lowerBound = threshold;
         sol.nodes = nodes_;
         return sol;
@@ -129,6 +137,7 @@ class Search final : public Searcher {
   static constexpr uint8_t kUnreachable = 255;
   static constexpr int kFound = -1;
   static constexpr int kOutOfBudget = -2;
+  static constexpr size_t kFirstBeam = 8;
 
   // Open cells in all, in narrow places and where only a standing block goes: kept
   // up to date landing by landing instead of counted again.
@@ -629,7 +638,8 @@ class Search final : public Searcher {
   // A quick upper bound that also stands in when the proof runs out of budget: a beam
   // of the most promising states (fewest rolls plus bound), one painting landing at
   // a time.
-  std::string Beam(int startNode, const M& start, const Counts& counts) {
+  // `full`: rank by the whole bound rather than its quick part.
+  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full) {
     struct Item {
       M painted;
       Counts counts;
@@ -643,7 +653,6 @@ class Search final : public Searcher {
     int done = start == full_ ? 0 : -1;
     std::vector<Child> kids;
     std::vector<Item> next;
-    const size_t width = opt_.beamWidth;
     while (done < 0 && !layer.empty()) {
       next.clear();
       for (int at : layer) {
@@ -652,7 +661,7 @@ class Search final : public Searcher {
         nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
-          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at});
         }
       }
       std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
@@ -726,7 +735,7 @@ SolveOptions HintOptions() {
   SolveOptions o;
   o.nodeBudget = 60'000;
   o.tableBytes = size_t{4} << 20;
-  o.beamWidth = 16;
+  o.beamWidth = 8;
   return o;
 }
 

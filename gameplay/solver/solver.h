@@ -24,7 +24,7 @@ struct SolveOptions {
   uint64_t nodeBudget = 20'000'000;  // search nodes before giving up on a proof
   double timeBudgetMs = 0;           // wall-clock limit on the proof as well; 0 for none
   size_t tableBytes = size_t{64} << 20;  // most memory the table of proven bounds takes
-  size_t beamWidth = 64;             // states kept per step by the first, quick answer
+  size_t beamWidth = 64;             // states kept per step by the answer given when unproven
 };
 
 struct Solution {
