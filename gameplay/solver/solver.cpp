@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <unordered_set>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -201,6 +202,28 @@ class Search final : public Searcher {
     }
     for (int c = 0; c < g_.floorCount; ++c)
       if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    // Lanes: lying poses joined by sideways rolls, each as the cells it covers.
+    {
+      std::vector<int> lane(static_cast<size_t>(n_), -1);
+      for (int s = 0; s < n_; ++s) {
+        if (g_.nodes[static_cast<size_t>(s)].cover[1] == PoseGraph::kNone || lane[static_cast<size_t>(s)] >= 0) continue;
+        const int id = static_cast<int>(lanes_.size());
+        lanes_.emplace_back();
+        std::vector<int> stack{s};
+        lane[static_cast<size_t>(s)] = id;
+        while (!stack.empty()) {
+          const int x = stack.back();
+          stack.pop_back();
+          for (int c : g_.nodes[static_cast<size_t>(x)].cover) lanes_.back().Set(c);
+          for (int t : g_.nodes[static_cast<size_t>(x)].next)
+            if (t != PoseGraph::kNone && g_.nodes[static_cast<size_t>(t)].cover[1] != PoseGraph::kNone &&
+                lane[static_cast<size_t>(t)] < 0) {
+              lane[static_cast<size_t>(t)] = id;
+              stack.push_back(t);
+            }
+        }
+      }
+    }
     dominoes_.assign(fc, {});
     feeders_.assign(static_cast<size_t>(n_), {});
     for (int s = 0; s < n_; ++s) {
@@ -409,14 +432,36 @@ class Search final : public Searcher {
       }
     }
 
+    const int stands = Stands(open, u);
     auto landings = [&](int between) {
-      const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
+      const int weak = std::max({odd, stands, (starved + isolated - 2 - 2 * between + 2) / 3});
       return between + (u + weak + 1) / 2;
     };
     // The tree costs a pass over pairs of open cells: only when it may cut.
     const int near = landings(travel);
     if (groups < 2 || near > limit) return near;
     return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
+  }
+
+  // Standing landings the open cells need at least: a run of lying landings rolls
+  // sideways along one line of lying poses (a lane), so paints only open cells of that
+  // lane, and runs are parted by standing landings. With S of them, S + 1 runs paint
+  // at most the open cells of the S + 1 fullest lanes, the standing ones S more.
+  int Stands(const M& open, int u) {
+    laneOpen_.clear();
+    for (const M& lane : lanes_) {
+      const int n = And(lane, open).Count();
+      if (n > 0) laneOpen_.push_back(n);
+    }
+    std::sort(laneOpen_.begin(), laneOpen_.end(), std::greater<int>());
+    int painted = 0;
+    for (size_t s = 0; s < laneOpen_.size(); ++s) {
+      painted += laneOpen_[s];
+      if (painted + static_cast<int>(s) >= u) return static_cast<int>(s);
+    }
+    // Lanes alone cannot paint it all: the rest takes a standing landing a cell.
+    const int runs = static_cast<int>(laneOpen_.size());
+    return std::max(runs - 1, 0) + std::max(0, u - painted - std::max(runs - 1, 0));
   }
 
   // Prim's tree over the block (vertex `groups`) and the groups of open cells, edges
@@ -694,6 +739,8 @@ class Search final : public Searcher {
   M standingOnly_;
   M corridor_;  // narrow cells, see CountBound
   std::vector<M> partners_;  // per cell, the cells a lying block covers with it
+  std::vector<M> lanes_;     // see Stands
+  std::vector<int> laneOpen_;
   std::vector<std::vector<std::pair<int, int>>> dominoes_;  // per cell: (other cell, lying node)
   std::vector<std::vector<std::pair<int, int>>> feeders_;   // per lying node: cells of lying nodes rolling onto it
   std::vector<uint16_t> farOrder_;
