@@ -26,6 +26,7 @@
 #include "platform/sdk/services_config.h"
 #include "platform/ui/ui.h"
 #include "screens/framework/scene_manager.h"
+#include "screens/framework/scene_transition.h"
 #include "screens/gameplay_controller.h"
 #include "screens/gameplay_scene.h"
 #include "screens/popup_scenes.h"
@@ -150,6 +151,31 @@ TEST_F(GameplayScreen, LevelOneTeachesTheSwipeAndACompletedLevelContinuesAfterTh
   EXPECT_FALSE(screen->IsTutorialShowing());
 }
 
+TEST_F(GameplayScreen, ASwipeDuringTheFadeInReachesTheBoard) {
+  ZZ::SceneManager::Scene(GameplayController::kSceneName, true, nullptr);
+  ASSERT_TRUE(engine.RunUntil([&] { return (screen = Screen()) && Game().State() == State::Running; }, 300));
+  ASSERT_EQ(ZZ::SceneManager::Transition()->state(), ZZ::SceneTransition::State::SHIELD_FADE_IN);
+  Swipe({540, 700}, {0, 1});  // level 1 is one roll up
+  EXPECT_TRUE(ZZ::SceneManager::ActiveShield()) << "the swipe ended before the fade-in did";
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().IsBoardCompleted(); }, 120));
+}
+
+TEST_F(GameplayScreen, BackInPlayOpensTheSettingsAndBackAgainClosesThem) {
+  Open();
+  auto back = [&] {
+    Input::Feed().KeyDown(Key::Escape);
+    Input::Feed().KeyUp(Key::Escape, 1);
+    engine.Run(2, kStep);
+  };
+  back();
+  ASSERT_TRUE(engine.RunUntil([] { return ZZ::SceneManager::Top() && ZZ::SceneManager::Top()->SceneName() == "Settings" &&
+                                          !ZZ::SceneManager::ActiveShield(); }, 120));
+  EXPECT_TRUE(screen->IsPause());
+  back();
+  ASSERT_TRUE(engine.RunUntil([&] { return ZZ::SceneManager::Top() == screen && !ZZ::SceneManager::ActiveShield(); }, 120));
+  EXPECT_FALSE(screen->IsPause());
+}
+
 TEST_F(GameplayScreen, ARestartWhileTheNextLevelIsDueBuildsItOnce) {
   Open();
   SolveLevelOne();
@@ -167,6 +193,47 @@ TEST_F(GameplayScreen, ARestartWhileTheNextLevelIsDueBuildsItOnce) {
   engine.Run(Frames(2.0f), kStep);
   EXPECT_EQ(Game().Cube()->GridPosition(), moved);
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+}
+
+TEST_F(GameplayScreen, UndoByButtonAndByKeyShowsOnlyWhereItCanAct) {
+  Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_12");  // up from the start and back down
+  Open();
+  auto& undoButton = screen->UndoBtn->gameObject();
+  EXPECT_FALSE(undoButton.activeSelf()) << "nothing to undo on the level's first state";
+  EXPECT_FALSE(screen->RestartBtn->gameObject().activeSelf()) << "nor to restart";
+  const Gameplay::BoxRules::Pose start = Game().Cube()->Pose();
+
+  auto roll = [&] {
+    Swipe({540, 700}, {0, 1});
+    ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running && Game().Mid().Rolls() == 1; }, 120));
+    engine.Run(1, kStep);
+    EXPECT_TRUE(undoButton.activeSelf());
+    EXPECT_TRUE(screen->RestartBtn->gameObject().activeSelf());
+  };
+  auto backAtStart = [&] {
+    ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running && Game().Mid().Rolls() == 0; }, 120));
+    engine.Run(1, kStep);
+    EXPECT_EQ(Game().Cube()->Pose(), start);
+    EXPECT_FALSE(undoButton.activeSelf());
+  };
+  roll();
+  Tap(undoButton);
+  backAtStart();
+  for (const Key key : {Key::Z, Key::Backspace}) {
+    roll();
+    Input::Feed().KeyDown(key);
+    Input::Feed().KeyUp(key, 1);
+    backAtStart();
+  }
+
+  // Not while the settings popup is open over the board.
+  roll();
+  Tap(screen->SettingsBtn->gameObject());
+  Input::Feed().KeyDown(Key::Z);
+  Input::Feed().KeyUp(Key::Z, 1);
+  engine.Run(20, kStep);
+  EXPECT_EQ(Game().Mid().Rolls(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 1) << "undo moves no progress";
 }
 
 class FreeSkip : public GameplayScreen {

@@ -1,5 +1,6 @@
 #include "platform/backends/web/web_page.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -128,10 +129,13 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {"Escape", Key::Escape}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
     {"ArrowRight", Key::Right}, {"KeyW", Key::W}, {"KeyA", Key::A}, {"KeyS", Key::S}, {"KeyD", Key::D},
+    {"KeyZ", Key::Z}, {"Backspace", Key::Backspace},
 };
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-  if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;  // the browser's shortcuts
+  // The browser keeps its shortcuts, but for Ctrl+Z (Cmd+Z), the game's undo.
+  const bool undo = std::strcmp(e->code, "KeyZ") == 0 && !e->altKey;
+  if ((e->ctrlKey || e->altKey || e->metaKey) && !undo) return EM_FALSE;
   for (const KeyName& k : kKeys) {
     if (std::strcmp(e->code, k.code) != 0) continue;
     if (HasFeed() && !e->repeat) {
@@ -178,6 +182,16 @@ void OpenPage(PageHandlers handlers) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }
 
+void HoldBack() { web_history_hold(1); }
+void ReleaseBack() { web_history_hold(0); }
+
 double LastReleaseMs() { return Page().lastRelease; }
 
 }  // namespace platform::web
+
+// Called by the page's history handler (web_glue.cpp) for each Back it holds.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessary_browser_back() {
+  if (!platform::web::HasFeed()) return;
+  platform::Input::Feed().KeyDown(platform::Key::Escape);
+  platform::Input::Feed().KeyUp(platform::Key::Escape);  // the release waits for the next frame
+}
