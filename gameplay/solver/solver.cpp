@@ -24,8 +24,15 @@ struct Mask {
   bool Has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
   int Count() const {
     int n = 0;
-    for (int k = 0; k < W; ++k) n += std::popcount(w[k]);
+    for (int k = 0; k < W; ++k) n += Bits(w[k]);
     return n;
+  }
+  // std::popcount is a library call where the target has no instruction for it.
+  static int Bits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
   }
   bool operator==(const Mask&) const = default;
   uint64_t Hash() const {
@@ -453,9 +460,10 @@ class Search final : public Searcher {
       const int n = And(lane, open).Count();
       if (n > 0) laneOpen_.push_back(n);
     }
-    std::sort(laneOpen_.begin(), laneOpen_.end(), std::greater<int>());
+    // The answer is small, so the fullest lanes are picked one at a time.
     int painted = 0;
     for (size_t s = 0; s < laneOpen_.size(); ++s) {
+      std::swap(laneOpen_[s], *std::max_element(laneOpen_.begin() + static_cast<std::ptrdiff_t>(s), laneOpen_.end()));
       painted += laneOpen_[s];
       if (painted + static_cast<int>(s) >= u) return static_cast<int>(s);
     }
