@@ -116,8 +116,8 @@ class Search final : public Searcher {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
       if (r == kFound) {
-        sol.rolls = threshold;
         sol.moves = Spell(startNode, start);
+        sol.rolls = static_cast<int>(sol.moves.size());
         break;
       }
       if (r == kOutOfBudget) {
@@ -441,7 +441,8 @@ class Search final : public Searcher {
 
     const int stands = Stands(open, u);
     auto landings = [&](int between) {
-      const int weak = std::max({odd, stands, (starved + isolated - 2 - 2 * between + 2) / 3});
+      // Standing landings may paint nothing, as rolls between groups do: those count once.
+      const int weak = std::max({odd, stands - between, (starved + isolated - 2 - 2 * between + 2) / 3});
       return between + (u + weak + 1) / 2;
     };
     // The tree costs a pass over pairs of open cells: only when it may cut.
