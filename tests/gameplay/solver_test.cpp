@@ -1,5 +1,8 @@
 #include "gameplay/solver/solver.h"
 
+#include "gameplay/directions.h"
+#include "gameplay/solver/model_solver.h"
+
 #include <gtest/gtest.h>
 
 namespace Gameplay::Solver {
@@ -25,6 +28,29 @@ TEST(GameSolver, FromTheStartAndFromAStateInPlay) {
   EXPECT_EQ(next.moves.size(), 4u);
   Session session(g, HintOptions());
   EXPECT_EQ(session.From(lying, painted).rolls, next.rolls);
+}
+
+// In the model's terms: the answer from a state, played through the model's own step
+// function, completes the level in exactly that many rolls.
+TEST(GameSolver, AnswerFromAModelStatePlaysThroughTheStepFunction) {
+  Model::Board board(4, 3);
+  for (int z = 0; z < 3; ++z)
+    for (int x = 0; x < 4; ++x) board.SetFloor({x, z});
+  board.SetStart({0, 0});
+  const PoseGraph g = GraphOf(board);
+  Model::State state = *Model::Step(board, Model::StartState(board, 0), Direction::Up);
+  state = *Model::Step(board, state, Direction::Right);
+  const Solution s = SolveFrom(g, state, HintOptions());
+  ASSERT_EQ(s.status, Solution::Status::Optimal);
+  Session session(g, HintOptions());
+  EXPECT_EQ(SolveFrom(session, state).rolls, s.rolls);
+  for (char m : s.moves) {
+    const auto next = Model::Step(board, state, *Directions::FromLetter(m));
+    ASSERT_TRUE(next.has_value()) << s.moves;
+    state = *next;
+  }
+  EXPECT_TRUE(Model::IsComplete(board, state)) << s.moves;
+  EXPECT_EQ(state.rolls, 2 + s.rolls);
 }
 
 }  // namespace
