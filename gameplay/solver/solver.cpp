@@ -128,6 +128,11 @@ class Search final : public Searcher {
         }
         sol.lowerBound = threshold;
         sol.nodes = nodes_;
+        // The best found may already meet the bound proven so far.
+        if (sol.rolls <= sol.lowerBound) {
+          sol.status = Solution::Status::Optimal;
+          sol.lowerBound = sol.rolls;
+        }
         return sol;
       }
       if (r >= kInf) return Solution{};
