@@ -142,20 +142,16 @@ GlRenderer::GlRenderer(const BakedFontSet* fonts)
   _pages.push_back(white);
   LoadSheet();
 
-  if (_fonts && _fonts->png) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* grey = stbi_load_from_memory(_fonts->png, static_cast<int>(_fonts->pngSize), &w, &h, &n, 1);
-    if (grey) {
-      glGenTextures(1, &_fontTexture);
-      glBindTexture(GL_TEXTURE_2D, _fontTexture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, grey);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      stbi_image_free(grey);
-    }
+  if (_fonts && _fonts->texels) {
+    glGenTextures(1, &_fontTexture);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _fonts->atlasWidth, _fonts->atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 _fonts->texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   if (!_fontTexture) _fontTexture = white;
 
@@ -202,6 +198,9 @@ bool GlRenderer::BuildPrograms() {
   glUseProgram(_uiProgram);
   glUniform1i(glGetUniformLocation(_uiProgram, "uPicture"), 0);
   glUniform1i(glGetUniformLocation(_uiProgram, "uFont"), 1);
+  // The texture reads a texel t as t / 255.
+  glUniform2f(glGetUniformLocation(_uiProgram, "uFontRange"), _fonts ? _fonts->distanceLow : 0.0f,
+              _fonts ? _fonts->distanceStep * 255.0f : 1.0f);
   glUseProgram(0);
   return true;
 }
