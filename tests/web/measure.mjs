@@ -38,7 +38,7 @@ const stages = [
 const marks = (page) => page.evaluate((names) => {
   const at = Object.fromEntries(names.map((n) => [n, performance.getEntriesByName(n)[0]?.startTime]));
   at.files = Math.max(...performance.getEntriesByType("resource")
-      .filter((e) => /(game\.js|game\.wasm|assets\.tar\.gz)$/.test(e.name)).map((e) => e.responseEnd));
+      .filter((e) => /(game\.js|game\.wasm|assets\.tar)$/.test(e.name)).map((e) => e.responseEnd));
   return at;
 }, stages.map(([name]) => name));
 
