@@ -37,3 +37,7 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # The page is downloaded before it plays: optimise for size (a tenth smaller compressed
 # than -O3, the frame time unchanged to a player).
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# Link-time optimisation across the game's libraries: inlining and dead code across
+# files, a smaller wasm.
+add_compile_options(-flto)
+add_link_options(-flto)
