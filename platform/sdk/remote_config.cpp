@@ -11,9 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/data/file_system.h"
+#include "platform/data/json.h"
 #include "platform/data/prefs.h"
 #include "platform/net/http.h"
 #include "platform/sdk/sdk_worker.h"
@@ -48,7 +47,7 @@ std::int64_t NowMs() {
 }
 
 std::optional<Values> Decode(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = platform::ReadJson(text);
   if (!doc.is_object()) return std::nullopt;
   Values values;
   for (const auto& [key, value] : doc.items()) {
