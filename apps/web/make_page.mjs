@@ -1,7 +1,7 @@
 // Makes the web page's folder around the linked game.js and game.wasm:
 //   node make_page.mjs --out DIR --game DIR --assets DIR --src DIR
 // It writes index.html, game.js, game.wasm, assets.tar (the files of the assets
-// folder that the game reads, in one bundle, its pictures paletted), manifest.webmanifest
+// folder that the game reads, in one bundle, its pictures of 256 colours), manifest.webmanifest
 // with the icons, and sw.js with the page's files and a version made from their contents.
 // The same inputs give the same bytes, so an unchanged build keeps its version.
 import {execFileSync} from "node:child_process";
@@ -9,7 +9,7 @@ import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 
-import {palettise} from "./palette.mjs";
+import {indexedPicture, palettise} from "./palette.mjs";
 
 function args() {
   const out = {};
@@ -53,13 +53,38 @@ function opus(file) {
 }
 
 // The bundle's entries, [name, bytes]: clips as Opus (the page turns them back into
-// WAV files before main() runs), pictures paletted, the rest as they are.
+// WAV files before main() runs), pictures as indexed pictures (the renderer takes
+// "x.ipic" before "x.png"), JSON without its indentation, the rest as they are.
 function bundleEntries(root, files) {
   return files.map((rel) => {
     const file = path.join(root, rel);
     if (/^Audio\/.*\.wav$/.test(rel)) return [rel.replace(/\.wav$/, ".opus"), opus(file)];
+    if (rel.endsWith(".png")) {
+      const indexed = indexedPicture(fs.readFileSync(file));
+      if (indexed) return [rel.replace(/\.png$/, ".ipic"), indexed];
+    }
+    if (rel.endsWith(".json")) return [rel, minified(fs.readFileSync(file))];
     return [rel, pageBytes(file)];
   });
+}
+
+// JSON text without the white space between its tokens (the level files are written
+// indented); everything else byte for byte.
+function minified(bytes) {
+  const out = [];
+  let inText = false;
+  for (let i = 0; i < bytes.length; i++) {
+    const c = bytes[i];
+    if (inText) {
+      out.push(c);
+      if (c === 0x5c) out.push(bytes[++i]);  // an escaped character
+      else if (c === 0x22) inText = false;
+    } else if (c !== 0x20 && c !== 0x0a && c !== 0x0d && c !== 0x09) {
+      out.push(c);
+      if (c === 0x22) inText = true;
+    }
+  }
+  return Buffer.from(out);
 }
 
 // A ustar archive with fixed owners, modes and times.

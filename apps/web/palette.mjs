@@ -1,5 +1,6 @@
-// Rewrites a picture as a paletted PNG for the page's download: whatever an RGBA
-// picture holds, at most 256 colours with their alpha. A picture of up to 256 colours
+// Rewrites a picture for the page's download with at most 256 colours (their alpha
+// with them), as a paletted PNG or as the game's indexed picture
+// (platform/render/indexed_picture.h): whatever an RGBA picture holds. A picture of up to 256 colours
 // keeps every pixel exact; one with more keeps its commonest colours exact and moves
 // the rest (soft edges, mostly) to the nearest of the palette, weighed as the renderer
 // draws them, with premultiplied alpha. Same input, same bytes.
@@ -243,4 +244,21 @@ export function palettise(bytes) {
     exact = s[3] === 0 ? a === 0 : r === s[0] && g === s[1] && b === s[2] && a === s[3];
   }
   return out.length < bytes.length ? {bytes: out, exact} : {bytes, exact: true};
+}
+
+// The picture as the game's indexed picture (platform/render/indexed_picture.h): a
+// palette and a byte a pixel, left for the server's compression; null for a picture of
+// a form decodeRgba does not read or beyond 65535 pixels a side.
+export function indexedPicture(bytes) {
+  const image = decodeRgba(bytes);
+  if (!image || image.width > 65535 || image.height > 65535) return null;
+  const {palette, indices} = quantise(image.rgba);
+  const out = Buffer.alloc(10 + palette.length * 4 + indices.length);
+  out.write("IPIC", 0, "latin1");
+  out.writeUInt16LE(image.width, 4);
+  out.writeUInt16LE(image.height, 6);
+  out.writeUInt16LE(palette.length, 8);
+  palette.forEach((k, i) => Buffer.from(channelsOf(k)).copy(out, 10 + 4 * i));
+  Buffer.from(indices.buffer, indices.byteOffset, indices.length).copy(out, 10 + palette.length * 4);
+  return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/backends/gl/shaders.h"
 #include "platform/core/log.h"
 #include "platform/data/resources.h"
+#include "platform/render/indexed_picture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -254,26 +255,37 @@ void GlRenderer::BindInstances(const Mesh& mesh, std::size_t first) {
 }
 
 int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height) {
-  const std::optional<std::string> bytes = Resources::LoadText(path);
-  if (!bytes) return -1;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
-                                      &w, &h, &n, 4);
-  if (!px) {
-    Log::Warning("Picture cannot be read: " + path);
-    return -1;
-  }
-  // Premultiplied, so filtering never pulls in the colour of clear pixels.
-  for (int i = 0; i < w * h; ++i) {
-    stbi_uc* p = px + i * 4;
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<stbi_uc>((p[c] * p[3] + 127) / 255);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  // The indexed form first, which the web page ships; else the PNG.
+  if (const std::optional<std::string> indexed = Resources::LoadText(IndexedPictureName(path))) {
+    std::string why;
+    if (!DecodeIndexedPicture(*indexed, w, h, px, why)) {
+      Log::Warning("Picture cannot be read (" + why + "): " + IndexedPictureName(path));
+      return -1;
+    }
+  } else {
+    const std::optional<std::string> bytes = Resources::LoadText(path);
+    if (!bytes) return -1;
+    int n = 0;
+    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                             static_cast<int>(bytes->size()), &w, &h, &n, 4);
+    if (!decoded) {
+      Log::Warning("Picture cannot be read: " + path);
+      return -1;
+    }
+    px.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(decoded);
+    // Premultiplied, so filtering never pulls in the colour of clear pixels.
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
+    }
   }
   unsigned tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  stbi_image_free(px);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
