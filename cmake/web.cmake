@@ -41,3 +41,8 @@ string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # files, a smaller wasm.
 add_compile_options(-flto)
 add_link_options(-flto)
+# libc++'s leaner std::function: a small callable is kept with one shared table of
+# operations instead of a class of virtual functions per callable, which halves the
+# code each stored lambda adds. The page is linked whole from these sources, so no
+# std::function crosses to code built the other way.
+add_compile_options(-D_LIBCPP_ABI_OPTIMIZED_FUNCTION)
