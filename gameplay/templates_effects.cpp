@@ -100,7 +100,28 @@ platform::SkeletonAnimation* AddBurst(const std::string& name, GameObject* paren
   return rect->gameObject().AddComponent<platform::SkeletonAnimation>(std::move(data));
 }
 
-// The banner: its own canvas over the HUD, texts in the upper middle, bursts around them.
+// A dark plate behind the banner's white texts, so they read on any backdrop: it shows
+// while the level text shows and fades with it.
+class BannerPlate : public platform::Component {
+ public:
+  BannerPlate(platform::Image* plate, platform::Text* follow) : _plate(plate), _follow(follow) {}
+  void Update() override {
+    if (!_plate || !_follow) return;
+    const bool shown = _follow->gameObject().activeInHierarchy();
+    glm::vec4 c = _plate->color();
+    c.a = shown ? kPlateAlpha * _follow->color().a : 0.0f;
+    _plate->SetColor(c);
+  }
+  static constexpr float kPlateAlpha = 0.9f;
+
+ private:
+  platform::Image* _plate;
+  platform::Text* _follow;
+};
+
+// The banner: its own canvas over the HUD, texts in the upper middle on their plate,
+// bursts around them. The texts keep fixed distances, so they never meet on a low
+// landscape screen.
 void MakeBanner(GameObject* root) {
   GameObject* banner = platform::Engine::Current().CreateObject("Banner", root);
   Hud::AddCanvas(*banner, BannerSortingOrder);
@@ -116,12 +137,16 @@ void MakeBanner(GameObject* root) {
   // The closing flourish is drawn by its skeleton alone.
   platform::RectTransform* flourish = Hud::Place("LevelCompleted", banner, {0.5f, 0.7f}, {420.0f, 420.0f});
   parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(BannerFlourishSkeleton());
-  parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, {0.5f, 0.74f}, {480.0f, 90.0f}), "LEVEL", 64,
+  constexpr glm::vec2 kMiddle{0.5f, 0.62f};
+  platform::Image* plate =
+      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 200.0f}), "panel", false, {Hud::kPlate, 0.0f});
+  parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, kMiddle, {480.0f, 90.0f}, {0.0f, 40.0f}), "LEVEL", 64,
                                  Hud::kWhite);
   parts.textLevelCompleted =
-      Hud::AddText(*Hud::Place("TextLevelCompleted", banner, {0.5f, 0.66f}, {480.0f, 70.0f}), "COMPLETED!", 48,
-                   Hud::kWhite)
+      Hud::AddText(*Hud::Place("TextLevelCompleted", banner, kMiddle, {480.0f, 70.0f}, {0.0f, -44.0f}), "COMPLETED!",
+                   48, Hud::kWhite)
           ->Text();
+  banner->AddComponent<BannerPlate>(plate, parts.textLevel->Text());
   banner->AddComponent<EffectLevelCompleted>(parts);
 }
 

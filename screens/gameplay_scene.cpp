@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "screens/framework/screen_scene.h"
 #include "screens/gameplay_controller.h"
+#include "screens/gameplay_layout.h"
 #include "ui/button_holder.h"
 #include "ui/x_button.h"
 #include "ui/x_text.h"
@@ -70,6 +71,7 @@ void BuildGameplayScene(const platform::Scene&) {
 
   platform::Canvas* back = AddScaledCanvas(screen, "BackgroundCanvas", GameplayScene::kBackgroundOrder);
   back->SetWorldCamera(rig.Board.Camera);  // drawn as the board camera's backdrop
+  // Fills the whole window at every size: the canvas is the screen.
   platform::Image* background = Hud::AddImage(*Hud::Fill("Background", &back->gameObject()),
                                               GameplayScene::BackgroundSprites().front(), false);
 
@@ -87,6 +89,24 @@ void BuildGameplayScene(const platform::Scene&) {
   controller->GameOver = Gameplay::MakeGameOver(h);
   controller->_background = background;
   controller->_backgroundSprites = GameplayScene::BackgroundSprites();
+
+  const auto rectOf = [](GameObject* o) { return o ? o->GetComponent<platform::RectTransform>() : nullptr; };
+  GameObject* tutorial = &controller->Tutorial->gameObject();
+  GameplayLayout::Parts layout;
+  layout.canvas = hud;
+  layout.levelText = rectOf(&controller->LevelText->gameObject());
+  layout.restart = rectOf(&controller->RestartBtn->gameObject());
+  layout.settings = rectOf(&controller->SettingsBtn->gameObject());
+  layout.skip = controller->SkipBt;
+  GameObject* skip = &controller->SkipBt->gameObject();
+  layout.skipButton = rectOf(skip->FindChild("SkipButton"));
+  layout.skipShown = rectOf(skip->FindChild("SkipShown"));
+  layout.skipHidden = rectOf(skip->FindChild("SkipHidden"));
+  layout.tutorialText = rectOf(tutorial->FindByPath("Overlay/TextStep"));
+  layout.handTrack = rectOf(tutorial->FindByPath("Overlay/HandTrack"));
+  layout.camera = rig.Board.Camera;
+  layout.controller = rig.Controller;
+  h->AddComponent<GameplayLayout>(layout);
 
   screen.AddEventSystem();
   screen.Finish();

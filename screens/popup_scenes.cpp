@@ -62,7 +62,8 @@ platform::GameObject* Panel(platform::GameObject* canvas, glm::vec2 size) {
 }
 
 UI::XButton* CloseButton(platform::GameObject* panel) {
-  platform::GameObject* o = Box("CloseButton", panel, glm::vec2(1.0f), glm::vec2(120.0f), glm::vec2(-50.0f, -50.0f));
+  // 150 units: still 44 CSS pixels on the smallest phones and narrow windows.
+  platform::GameObject* o = Box("CloseButton", panel, glm::vec2(1.0f), glm::vec2(150.0f), glm::vec2(-60.0f, -60.0f));
   auto* image = o->AddComponent<platform::Image>("ui/button_close");
   auto* button = o->AddComponent<platform::Button>();
   UI::XButton::Parts parts;
@@ -77,7 +78,7 @@ UI::XToggle* SwitchRow(const std::string& name, platform::GameObject* panel, flo
   platform::GameObject* row = Box(name, panel, glm::vec2(0.5f), glm::vec2(740.0f, 160.0f), glm::vec2(0.0f, y));
   Label("Label", row, glm::vec2(0.0f, 0.5f), glm::vec2(440.0f, 120.0f), glm::vec2(220.0f, 0.0f), std::move(caption),
         52, platform::TextAnchor::MiddleLeft);
-  platform::GameObject* o = Box("Switch", row, glm::vec2(1.0f, 0.5f), glm::vec2(220.0f, 120.0f), glm::vec2(-110.0f, 0.0f));
+  platform::GameObject* o = Box("Switch", row, glm::vec2(1.0f, 0.5f), glm::vec2(260.0f, 150.0f), glm::vec2(-130.0f, 0.0f));
   auto* track = o->AddComponent<platform::Image>("ui/toggle_track", kAccent);
   auto* toggle = o->AddComponent<platform::Toggle>();
   auto* icon = Box("Icon", o, glm::vec2(0.5f), glm::vec2(96.0f))->AddComponent<platform::Image>();
