@@ -217,6 +217,8 @@ void GameplayController::onSettings() {
   ZZ::SceneManager::View(C::Scenes::Popups::Settings, false, true, data);
 }
 
+void GameplayController::OnKeyBack() { onSettings(); }
+
 void GameplayController::updateUI() {
   if (!LevelText) return;
   LevelText->gameObject().SetActive(true);
