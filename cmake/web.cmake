@@ -20,11 +20,6 @@ endforeach()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# The web's HTTP backend (platform/backends/web) uses Emscripten's fetch. It keeps
-# its answers in memory only: without the IndexedDB cache the fetch library also
-# starts under Node, where the tests run, and its opening does not hold main() up.
-add_link_options(-sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
-
 # Clang 14's libc++ has coroutines only in <experimental/coroutine> (platform/core/coro.h),
 # and clang warns on every coroutine that this will end with LLVM 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -7,11 +7,20 @@
 
 #include <GLES3/gl3.h>
 
+// The browser's animation frames, as the game's page takes them.
+EM_JS(void, start_frames, (void), {
+  var run = function() {
+    _floor_frame();
+    requestAnimationFrame(run);
+  };
+  requestAnimationFrame(run);
+});
+
 namespace {
-
 bool g_first = true;
+}  // namespace
 
-void Frame() {
+extern "C" EMSCRIPTEN_KEEPALIVE void floor_frame() {
   glClearColor(0.925f, 0.914f, 0.949f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   if (g_first) {
@@ -19,8 +28,6 @@ void Frame() {
     EM_ASM(performance.mark("tessary-first-frame"));
   }
 }
-
-}  // namespace
 
 int main() {
   EmscriptenWebGLContextAttributes attributes;
@@ -31,6 +38,6 @@ int main() {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
   if (context <= 0) return 1;
   emscripten_webgl_make_context_current(context);
-  emscripten_set_main_loop(Frame, 0, false);
+  start_frames();
   return 0;
 }
