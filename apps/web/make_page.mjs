@@ -9,7 +9,7 @@ import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 
-import {indexedPicture, palettise} from "./palette.mjs";
+import {indexedPicture, palettise, thumbnail} from "./palette.mjs";
 
 function args() {
   const out = {};
@@ -128,7 +128,10 @@ function put(name, bytes) {
 
 put("game.js", fs.readFileSync(path.join(opt.game, "game.js")));
 put("game.wasm", fs.readFileSync(path.join(opt.game, "game.wasm")));
-put("index.html", fs.readFileSync(path.join(opt.src, "index.html")));
+// The first paint's backdrop: the start-up scene's picture, small, inside the page.
+const backdrop = thumbnail(fs.readFileSync(path.join(opt.assets, "Sprites", "background_1.png")), 18, 32);
+put("index.html", fs.readFileSync(path.join(opt.src, "index.html"), "utf8")
+                      .replace("@BACKDROP@", `data:image/png;base64,${backdrop.toString("base64")}`));
 
 // The icons go beside the page; the levels' tileset picture is for the level editor.
 const assetFiles = walk(opt.assets).filter((rel) => !rel.startsWith("Icons/") && !/^Levels\/.*\.png$/.test(rel));

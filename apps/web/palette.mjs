@@ -262,3 +262,33 @@ export function indexedPicture(bytes) {
   Buffer.from(indices.buffer, indices.byteOffset, indices.length).copy(out, 10 + palette.length * 4);
   return out;
 }
+
+// A small copy of an RGB or RGBA picture, `width` x `height`, each pixel the mean of the
+// pixels it covers, as an RGB PNG: the page's first paint shows the game's backdrop
+// from it, scaled up smoothly by the browser before any of the game has arrived.
+export function thumbnail(bytes, width, height) {
+  const image = decodeRgba(bytes);
+  if (!image) return null;
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const x0 = Math.floor((x * image.width) / width), x1 = Math.floor(((x + 1) * image.width) / width);
+      const y0 = Math.floor((y * image.height) / height), y1 = Math.floor(((y + 1) * image.height) / height);
+      const sum = [0, 0, 0];
+      for (let v = y0; v < y1; v++) {
+        for (let u = x0; u < x1; u++) for (let c = 0; c < 3; c++) sum[c] += image.rgba[4 * (v * image.width + u) + c];
+      }
+      const n = (x1 - x0) * (y1 - y0);
+      for (let c = 0; c < 3; c++) rgb[3 * (y * width + x) + c] = Math.round(sum[c] / n);
+    }
+  }
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) rgb.copy(raw, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;  // RGB
+  return Buffer.concat([SIGNATURE, chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(raw, {level: 9})),
+                        chunk("IEND", Buffer.alloc(0))]);
+}

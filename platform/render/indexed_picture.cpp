@@ -54,16 +54,16 @@ bool DecodeIndexedPicture(std::string_view bytes, int& width, int& height, std::
     for (int k = 0; k < 3; ++k) palette[c][k] = static_cast<std::uint8_t>((p[k] * p[3] + 127) / 255);
     palette[c][3] = p[3];
   }
+  // Checked first, so the copy below runs without a test per pixel.
+  unsigned highest = 0;
+  for (std::size_t i = 0; i < pixels; ++i) highest = p[i] > highest ? p[i] : highest;
+  if (highest >= colours) {
+    error = "a pixel names colour " + std::to_string(highest) + " of " + std::to_string(colours);
+    return false;
+  }
   rgba.resize(pixels * 4);
   std::uint8_t* out = rgba.data();
-  for (std::size_t i = 0; i < pixels; ++i, out += 4) {
-    const unsigned index = p[i];
-    if (index >= colours) {
-      error = "a pixel names colour " + std::to_string(index) + " of " + std::to_string(colours);
-      return false;
-    }
-    std::memcpy(out, palette[index], 4);
-  }
+  for (std::size_t i = 0; i < pixels; ++i, out += 4) std::memcpy(out, palette[p[i]], 4);
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;

@@ -237,8 +237,11 @@ std::string FormatUtc(std::int64_t ms) {
   std::tm utc{};
   // gmtime's result is copied at once; only the frame thread formats times.
   if (const std::tm* t = std::gmtime(&seconds)) utc = *t;
+  // Formatted by hand: the web build's strftime is a large piece of script.
   char out[32];
-  return std::string(out, std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%SZ", &utc));
+  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return out;
 }
 
 std::int64_t RetryAfterEndMs(const std::string& header, std::int64_t nowMs, std::int64_t fallbackMs) {

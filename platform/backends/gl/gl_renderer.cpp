@@ -23,7 +23,7 @@ constexpr std::uint32_t kMaxBatch = 4096;  // instances per draw call
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.6f));  // towards the light
 
 // `prefix` (may be none) goes in front of `source`.
-unsigned Compile(GLenum kind, const char* prefix, const char* source) {
+unsigned StartCompile(GLenum kind, const char* prefix, const char* source) {
   const unsigned shader = glCreateShader(kind);
   const char* parts[2] = {prefix, source};
   if (prefix) {
@@ -32,42 +32,54 @@ unsigned Compile(GLenum kind, const char* prefix, const char* source) {
     glShaderSource(shader, 1, &source, nullptr);
   }
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(std::string("GL shader does not compile: ") + log);
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
-unsigned Link(const char* vertexPrefix, const char* vertex, const char* fragment) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, nullptr, fragment);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  const unsigned program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+// A program whose shaders are compiling and which is linking: nothing is asked of the
+// driver until every program has been started, as each question waits for the answer
+// (on the web, the browser's compiler runs the programs side by side meanwhile).
+struct Linking {
+  unsigned vs = 0, fs = 0, program = 0;
+};
+
+Linking StartLink(const char* vertexPrefix, const char* vertex, const char* fragment) {
+  Linking l;
+  l.vs = StartCompile(GL_VERTEX_SHADER, vertexPrefix, vertex);
+  l.fs = StartCompile(GL_FRAGMENT_SHADER, nullptr, fragment);
+  l.program = glCreateProgram();
+  glAttachShader(l.program, l.vs);
+  glAttachShader(l.program, l.fs);
+  glLinkProgram(l.program);
+  return l;
+}
+
+bool Compiled(unsigned shader) {
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  Log::Error(std::string("GL shader does not compile: ") + log);
+  return false;
+}
+
+// The linked program, or 0 (with the reason logged); the shaders go either way.
+unsigned FinishLink(const Linking& l) {
+  const bool compiled = Compiled(l.vs) & Compiled(l.fs);
+  glDeleteShader(l.vs);
+  glDeleteShader(l.fs);
+  GLint ok = 0;
+  if (compiled) glGetProgramiv(l.program, GL_LINK_STATUS, &ok);
+  if (compiled && !ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glGetProgramInfoLog(l.program, sizeof log, nullptr, log);
     Log::Error(std::string("GL program does not link: ") + log);
-    glDeleteProgram(program);
+  }
+  if (!ok) {
+    glDeleteProgram(l.program);
     return 0;
   }
-  return program;
+  return l.program;
 }
 
 // A unit box: 4 corners a face so each face has its own normal. Position, normal.
@@ -183,9 +195,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::BuildPrograms() {
-  _meshProgram = Link(kInstancedInputs, kMeshVertex, kMeshFragment);
-  _spriteProgram = Link(kInstancedInputs, kSpriteVertex, kSpriteFragment);
-  _uiProgram = Link(nullptr, kUiVertex, kUiFragment);
+  const Linking mesh = StartLink(kInstancedInputs, kMeshVertex, kMeshFragment);
+  const Linking sprite = StartLink(kInstancedInputs, kSpriteVertex, kSpriteFragment);
+  const Linking ui = StartLink(nullptr, kUiVertex, kUiFragment);
+  _meshProgram = FinishLink(mesh);
+  _spriteProgram = FinishLink(sprite);
+  _uiProgram = FinishLink(ui);
   if (!_meshProgram || !_spriteProgram || !_uiProgram) return false;
   _meshViewProjection = glGetUniformLocation(_meshProgram, "uViewProjection");
   _meshLit = glGetUniformLocation(_meshProgram, "uLit");
@@ -254,7 +269,7 @@ void GlRenderer::BindInstances(const Mesh& mesh, std::size_t first) {
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uv)));
 }
 
-int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height) {
+int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height, int intoPage) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
   // The indexed form first, which the web page ships; else the PNG.
@@ -294,14 +309,43 @@ int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, i
   ForgetBindings();
   if (width) *width = w;
   if (height) *height = h;
+  if (intoPage >= 0) {
+    _pages[static_cast<std::size_t>(intoPage)] = tex;
+    return intoPage;
+  }
   _pages.push_back(tex);
   return static_cast<int>(_pages.size() - 1);
 }
 
+// The sheet's rectangles now, its picture on a page kept for it until UploadSheet.
 void GlRenderer::LoadSheet() {
   const std::optional<std::string> rects = Resources::LoadText("Sprites/sprites.json");
-  const int page = rects ? LoadPicture("Sprites/sprites.png", true, nullptr, nullptr) : -1;
-  if (page < 0 || !_atlas.AddSheet(*rects, page)) Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+  const int page = static_cast<int>(_pages.size());
+  if (!rects || !_atlas.AddSheet(*rects, page)) {
+    Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+    return;
+  }
+  _pages.push_back(0);
+  _sheetPage = page;
+}
+
+void GlRenderer::UploadSheet() {
+  const int page = _sheetPage;
+  _sheetPage = -1;
+  if (LoadPicture("Sprites/sprites.png", true, nullptr, nullptr, page) < 0) {
+    Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+    _pages[static_cast<std::size_t>(page)] = _pages[0];
+  }
+}
+
+bool GlRenderer::DrawsFromSheet(const RenderList& list) const {
+  for (const DrawItem& i : list.items) {
+    if (i.kind == DrawKind::Sprite && _atlas.Find(i.asset).page == _sheetPage) return true;
+  }
+  for (const UiItem& u : list.ui) {
+    if (u.kind == UiKind::Image && _atlas.Find(u.sprite).page == _sheetPage) return true;
+  }
+  return false;
 }
 
 void GlRenderer::ResolveSprites(const RenderList& list) {
@@ -355,6 +399,10 @@ void GlRenderer::UploadInstances(const RenderList& list) {
 
 void GlRenderer::Draw(const RenderList& list) {
   if (!_ok) return;
+  // The sheet's picture goes up in the second frame, so that the first (the start-up
+  // scene: its backdrop and the name) is not held up by it, unless this one uses it.
+  if (_sheetPage >= 0 && (_drewFrame || DrawsFromSheet(list))) UploadSheet();
+  _drewFrame = true;
   _drawCalls = 0;
   const int width = _width > 0 ? _width : list.screenWidth;
   const int height = _height > 0 ? _height : list.screenHeight;
