@@ -32,7 +32,7 @@ std::string DebugBuild::Today() {
   // Main thread only, so the shared result of localtime is safe here.
   const std::tm* local = std::localtime(&now);
   // kJoinDateFormat by hand: the web build's strftime is a large piece of script.
-  char text[16] = "";
+  char text[40] = "";
   if (local) std::snprintf(text, sizeof text, "%04d%02d%02d", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
   return text;
 }

@@ -238,7 +238,7 @@ std::string FormatUtc(std::int64_t ms) {
   // gmtime's result is copied at once; only the frame thread formats times.
   if (const std::tm* t = std::gmtime(&seconds)) utc = *t;
   // Formatted by hand: the web build's strftime is a large piece of script.
-  char out[32];
+  char out[80];
   std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec);
   return out;
