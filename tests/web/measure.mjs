@@ -36,8 +36,9 @@ const playable = (s) => s.playable && s.tiles > 0;
 // of the first download was in.
 const stages = [
   ["files", "the page's files are in"],
-  ["tessary-context", "the WebGL context is made"],
+  ["first-contentful-paint", "the first paint (backdrop and name)"],
   ["tessary-wasm", "the wasm is compiled and instantiated"],
+  ["tessary-context", "the WebGL context is made"],
   ["tessary-assets", "the bundle is unpacked"],
   ["tessary-main", "main() runs"],
   ["tessary-started", "the game is built (main() returns)"],
@@ -73,7 +74,7 @@ console.log(`  the game adds ${kb(pageBytes - floorBytes)} Brotli to the floor's
 // --- Start-up ---
 const browser = await startBrowser();
 const floor = await serve(floorFolder, 0);
-const first = [], firstFrame = [], repeat = [], timelines = [], floorFrame = [];
+const first = [], firstFrame = [], repeat = [], timelines = [], floorFrame = [], floorPaint = [];
 let wire = 0;
 try {
   for (let i = 0; i < runs; i++) {
@@ -85,6 +86,7 @@ try {
       await page.goto(floor.url);
       await page.waitForFunction(() => performance.getEntriesByName("tessary-first-frame").length > 0);
       floorFrame.push(await page.evaluate(() => performance.getEntriesByName("tessary-first-frame")[0].startTime));
+      floorPaint.push(await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0]?.startTime));
       await context.close();
     }
     const context = await browser.newPhone();
@@ -105,9 +107,13 @@ try {
     repeat.push((await marks(page))["tessary-playable"]);
     await context.close();
   }
-  const list = (xs) => xs.map((x) => x.toFixed(0)).join(" ");
+  const list = (xs) => xs.map((x) => (x === undefined ? "-" : x.toFixed(0))).join(" ");
   console.log(`over the wire on a first visit's page load (Brotli, as the server sends): ${kb(wire)}`);
-  console.log(`navigation start to the first frame, median of ${runs} first visits:`);
+  const paint = timelines.map((m) => m["first-contentful-paint"]);
+  console.log(`navigation start to the first paint (the browser's first contentful paint), median of ${runs} first visits:`);
+  console.log(`  game         ${ms(median(paint))}  (${list(paint)})`);
+  console.log(`  floor page   ${ms(median(floorPaint))}  (${list(floorPaint)})`);
+  console.log(`navigation start to the game's first frame drawn in the canvas, median of ${runs} first visits:`);
   console.log(`  game         ${ms(median(firstFrame))}  (${list(firstFrame)})`);
   console.log(`  floor page   ${ms(median(floorFrame))}  (${list(floorFrame)})`);
   console.log(`navigation start to the first swipe-accepting frame, median of ${runs}:`);
