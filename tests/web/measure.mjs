@@ -5,7 +5,8 @@
 //   - navigation start to the first frame and to the first frame that accepts a swipe,
 //     first visits and repeat visits (from the service worker), median of N (10), and
 //     where a first visit's time goes, from the page's marks;
-//   - a touch's release to the first frame in which the block has turned;
+//   - the touch event that completes a stroke to the first frame in which the block has
+//     turned;
 //   - the CPU time of one frame while playing, from the page's performance timeline,
 //     and where it goes: the functions a CPU profile of that play finds heaviest
 //     (wasm functions named from the link's symbol map).
@@ -141,6 +142,14 @@ try {
   await profiler.send("Profiler.enable");
   await profiler.send("Profiler.setSamplingInterval", {interval: 200});
   await profiler.send("Profiler.start");
+  // The times of the touch events as the page gets them: the block rolls as soon as a
+  // stroke is long enough, often before the finger lifts.
+  await page.evaluate(() => {
+    window.measureTouches = [];
+    for (const type of ["touchstart", "touchmove", "touchend"]) {
+      addEventListener(type, (e) => window.measureTouches.push(e.timeStamp), {capture: true, passive: true});
+    }
+  });
   await page.evaluate(() => window.tessary.trace(true));
   for (let level = 0; level < 6; level++) {
     const s = await waitForState(page, playable, "a level");
@@ -151,12 +160,13 @@ try {
       await page.waitForTimeout(150);
       const frames = await page.evaluate(() => window.tessary.trace(true));
       cpu.push(...frames.map((f) => f.cpu));
-      const release = (await state(page)).lastRelease;
-      const after = frames.filter((f) => f.start >= release);
-      const turned = after.findIndex((f) => f.turning);
-      if (turned >= 0) {
-        latencies.push(after[turned].start - release);
-        frameCounts.push(turned + 1);
+      const touches = await page.evaluate(() => window.measureTouches.splice(0));
+      const turn = frames.find((f) => f.turning && f.start >= touches[0]);
+      if (turn) {
+        // From the touch event that completed the stroke: the last one before the turn.
+        const cause = Math.max(...touches.filter((t) => t <= turn.start));
+        latencies.push(turn.start - cause);
+        frameCounts.push(frames.filter((f) => f.start >= cause && f.start <= turn.start).length);
       }
     }
     // Until the game moves on by itself, a reload starts the stored next level.
@@ -169,9 +179,9 @@ try {
     }
   }
   const {profile} = await profiler.send("Profiler.stop");
-  console.log(`touch release to the first frame with the block turned, ${latencies.length} swipes:`);
+  console.log(`the touch event that completes a stroke to the first frame with the block turned, ${latencies.length} swipes:`);
   console.log(`  median ${ms(median(latencies))}, max ${ms(Math.max(...latencies))}; ` +
-              `frames begun after the release: median ${median(frameCounts)}, max ${Math.max(...frameCounts)}`);
+              `frames begun from that touch: median ${median(frameCounts)}, max ${Math.max(...frameCounts)}`);
   console.log(`CPU time of one frame while playing six levels (performance.measure around the frame function), ` +
               `${cpu.length} frames:`);
   console.log(`  median ${ms(median(cpu))}, 99th percentile ${ms(pct(cpu, 0.99))}, max ${ms(Math.max(...cpu))}`);
