@@ -103,4 +103,11 @@ TEST(JsonEncode, WritesCompactTextThatReadsBack) {
   EXPECT_EQ(JsonDecode(text), v);
 }
 
+// Bytes that are not UTF-8 would make text no decoder reads back (a saved list lost
+// whole); they are written as U+FFFD, and the rest of the value survives.
+TEST(JsonEncode, TextThatIsNotUtf8ReadsBack) {
+  const std::string text = JsonEncode(Value(Json::List{"ok", "bad\xff"}));
+  EXPECT_EQ(JsonDecode(text), Value(Json::List{"ok", "bad\xef\xbf\xbd"}));
+}
+
 }  // namespace
