@@ -13,10 +13,7 @@ namespace {
 float Now() { return static_cast<float>(platform::Time::time()); }
 }  // namespace
 
-float SwipeManager::PixelsPerDp() {
-  const float dpi = platform::Screen::dpi();
-  return dpi > 0 ? dpi / 160.0f : 1.0f;
-}
+float SwipeManager::PixelsPerDp() { return platform::Screen::pixelsPerPoint(); }
 
 void SwipeManager::resetAt(glm::vec2 position, float time) {
   SwipeAction& a = currentSwipeAction;

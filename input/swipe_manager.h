@@ -2,8 +2,9 @@
 // deliberate stroke of the finger (or the mouse), and a long press for a touch held
 // still. The game controller polls it once a frame with TakeTime while play runs.
 //
-// Lengths are in dp, a pixel at 160 dpi (on the web, a CSS pixel), read from the
-// screen's dpi, so a swipe is the same stroke of the thumb at every pixel density.
+// Lengths are in dp, a pixel at 160 dpi (on the web a CSS pixel, in a desktop window a
+// point: the screen's pixels per point), so a swipe is the same stroke of the thumb at
+// every pixel density.
 //   - A stroke of at least minSwipeLength is a swipe: at its release, or as soon as it
 //     has lasted longer than 0.2 s, whichever comes first. Shorter strokes never are.
 //   - A finger that keeps going after a swipe starts a new leg where the swipe was
@@ -47,7 +48,7 @@ class SwipeManager : public platform::Component {
   // One detection step; `time` is not used (the game clock is read instead).
   void TakeTime(float time);
 
-  // Screen pixels per dp: the screen's dpi over 160 (1 when the dpi is unknown).
+  // Screen pixels per dp (platform::Screen::pixelsPerPoint).
   static float PixelsPerDp();
 
  private:

@@ -15,6 +15,7 @@
 #include "app/game_entry.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/level_model.h"
 #include "gameplay/tile.h"
 #include "input/swipe_manager.h"
 #include "levels/player_pref_helper.h"
@@ -106,7 +107,13 @@ std::string Answer(std::string_view query) {
   platform::Engine& engine = app.game->engine();
   if (query == "state") {
     int tiles = 0, painted = 0;
+    json board = nullptr;
+    int rolls = 0;
     if (const Gameplay::GameController* controller = app.game->FindController()) {
+      if (const Gameplay::MidEnd& mid = controller->Mid(); mid.HasLevel()) {
+        board = Gameplay::Model::Encode(mid.Level(), mid.Board(), mid.Current());
+        rolls = mid.Rolls();
+      }
       const Gameplay::TileGrid& grid = controller->GridTiles();
       for (int y = 0; y < grid.rows(); ++y) {
         for (Gameplay::Tile* tile : grid[y]) {
@@ -128,6 +135,8 @@ std::string Answer(std::string_view query) {
         {"levelNumber", Data::PlayerPrefHelper::GetCurrentLevel()},
         {"tiles", tiles},
         {"painted", painted},
+        {"board", board},
+        {"rolls", rolls},
         {"drawItems", list.items.size()},
         {"texts", texts},
         {"sound", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableSound, 1)},

@@ -19,6 +19,21 @@ export const pageFolder = process.env.TESSARY_WEB_PAGE || path.join(root, "build
 // A phone held upright: 390 x 844 CSS pixels at 2 pixels each, touch only.
 export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
+// A remote configuration document for the page's own server to serve (the default
+// values, changed by `overrides`), so a test page starts without errors; pass it to
+// startBrowser as {"/remote-config.json": ...} and open the page with
+// ?TESSARY_REMOTE_CONFIG=remote-config.json.
+export function remoteConfigDocument(overrides = {}) {
+  return {type: "application/json", body: JSON.stringify({
+    admob_banner_id_android: "ca-app-pub-3940256099942544/6300978111",
+    admob_interstitial_id_android: "ca-app-pub-3940256099942544/1033173712",
+    admob_reward_id_android: "ca-app-pub-3940256099942544/5224354917",
+    use_padding_banner_android: "1", padding_banner_x_value_android: "5", padding_banner_y_value_android: "15",
+    game_over_count_show_rate_android: "20", enable_ads_android: "1", enable_reward_ads_android: "1",
+    ...overrides,
+  })};
+}
+
 export function findChromium() {
   if (process.env.TESSARY_CHROMIUM) return process.env.TESSARY_CHROMIUM;
   for (const name of ["chromium", "chromium-browser"]) {
@@ -148,11 +163,11 @@ export function phoneAt(deviceScaleFactor) {
 // A thumb's swipe dispatched inside the page as TouchEvents on the canvas, so that
 // its moves keep to their schedule (the DevTools protocol takes tens of milliseconds
 // a touch here, which turns a swipe into a slow drag): from `from` by `delta` (CSS
-// pixels) over `seconds`, in `moves` touchmoves evenly spread, each placed where the
-// finger is at the moment it is sent (a busy page sends them late, as a touch screen
-// does). With `onBoard` the finger goes down on the first frame that shows a board,
-// whatever else goes on. Resolves, when the finger is lifted, with the game's state
-// (the test hook's) as the finger went down.
+// pixels) over `seconds`, the k-th of `moves` touchmoves k/moves of the way along and
+// due k/moves of the time in (a busy page sends the late ones together, as a touch
+// screen's queued events come). With `onBoard` the finger goes down on the first frame
+// that shows a board, whatever else goes on. Resolves, when the finger is lifted, with
+// the game's state (the test hook's) as the finger went down.
 export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
   return page.evaluate(([from, delta, seconds, moves, onBoard]) => new Promise((resolve) => {
     const canvas = document.getElementById("canvas");
@@ -168,12 +183,10 @@ export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
     let k = 0;
     const next = () => {
       k++;
-      const f = Math.min(1, (performance.now() - start) / (seconds * 1000));
+      send("touchmove", k / moves);
       if (k < moves) {
-        send("touchmove", f);
         setTimeout(next, Math.max(0, start + ((k + 1) * seconds * 1000) / moves - performance.now()));
       } else {
-        send("touchmove", 1);
         send("touchend", 1);
         resolve(atStart);
       }

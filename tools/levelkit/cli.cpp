@@ -29,10 +29,10 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  levelkit validate PATH...\n"
-    "  levelkit solve PATH... [--budget NODES]\n"
+    "  levelkit solve PATH... [--budget NODES] [--seconds S]\n"
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
-    "  levelkit report PATH... [--budget NODES]\n";
+    "  levelkit report PATH... [--budget NODES] [--seconds S]\n";
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) {
@@ -46,7 +46,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out"};
+const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -73,9 +73,10 @@ std::optional<uint64_t> Number(const Args& a, const std::string& name, uint64_t 
   auto it = a.options.find(name);
   if (it == a.options.end()) return fallback;
   try {
+    // stoull would take "-1" as the largest number.
     size_t used = 0;
     const unsigned long long v = std::stoull(it->second, &used);
-    if (used == it->second.size()) return v;
+    if (used == it->second.size() && it->second.find('-') == std::string::npos) return v;
   } catch (const std::exception&) {
   }
   err << "levelkit: " << name << " wants a whole number, got '" << it->second << "'\n";
@@ -152,8 +153,7 @@ std::string SolutionLine(const Solution& s) {
       o << s.rolls << " rolls (optimal) " << s.moves;
       break;
     case Solution::Status::Bounded:
-      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (node budget reached) "
-        << s.moves;
+      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (budget reached) " << s.moves;
       break;
     case Solution::Status::Unsolvable:
       o << "unsolvable";
@@ -162,8 +162,31 @@ std::string SolutionLine(const Solution& s) {
   return o.str();
 }
 
+// One level of a batch: a board the solver refuses is reported on `out` and the batch
+// goes on with the next file.
+std::optional<Solution> SolveOne(const Level& level, const SolveOptions& options, const std::string& path,
+                                 std::ostream& out) {
+  try {
+    return Solve(StateGraph::Build(level, level.Starts().front()), options);
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+// --budget NODES and --seconds S (per level, 0 for no limit): whichever runs out first.
+std::optional<SolveOptions> Budget(const Args& a, std::ostream& err) {
+  const auto nodes = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto seconds = Number(a, "--seconds", 0, err);
+  if (!nodes || !seconds) return std::nullopt;
+  SolveOptions o;
+  o.nodeBudget = *nodes;
+  o.timeBudgetMs = static_cast<double>(*seconds) * 1000.0;
+  return o;
+}
+
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   const auto t0 = Clock::now();
   Progress progress(err, a.paths.size());
@@ -176,9 +199,13 @@ int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    (s.status == Solution::Status::Optimal ? optimal : bounded)++;
-    out << path << ": " << SolutionLine(s) << "\n";
+    const auto s = SolveOne(*level, *budget, path, out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    (s->status == Solution::Status::Optimal ? optimal : bounded)++;
+    out << path << ": " << SolutionLine(*s) << "\n";
   }
   progress.Done();
   out << "solved " << a.paths.size() << ": " << optimal << " optimal, " << bounded << " not proven, " << broken
@@ -187,15 +214,15 @@ int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 // Board text: '#' unpainted floor, '*' painted floor, 'B' the block, '.' no floor.
-std::string Picture(const Level& level, const std::vector<uint8_t>& painted, const BR::Pose& pose) {
-  const BR::CellList block = BR::Footprint(pose);
+std::string Picture(const Gameplay::Model::Board& board, const Gameplay::Model::State& state) {
+  const BR::CellList block = BR::Footprint(state.pose);
   std::string s;
-  for (int z = level.height - 1; z >= 0; --z) {
-    for (int x = 0; x < level.width; ++x) {
+  for (int z = board.Height() - 1; z >= 0; --z) {
+    for (int x = 0; x < board.Width(); ++x) {
       const Cell c{x, z};
       char ch = '.';
       if (std::find(block.begin(), block.end(), c) != block.end()) ch = 'B';
-      else if (level.HasFloor(c)) ch = painted[level.Index(c)] ? '*' : '#';
+      else if (board.HasFloor(c)) ch = state.painted.Test(board.Index(c)) ? '*' : '#';
       s += ch;
     }
     s += '\n';
@@ -203,6 +230,7 @@ std::string Picture(const Level& level, const std::vector<uint8_t>& painted, con
   return s;
 }
 
+// The moves played through the game's own step function.
 int Play(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.paths.size() != 1 || !a.options.count("--moves")) {
     err << kUsage;
@@ -211,12 +239,10 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
   const auto level = LoadValid(a.paths[0], out);
   if (!level) return 1;
   const bool finalOnly = std::find(a.flags.begin(), a.flags.end(), "--final") != a.flags.end();
-  std::vector<uint8_t> painted(level->floor.size(), 0);
-  BR::Pose pose{level->Starts().front()};
-  painted[level->Index(pose.ref)] = 1;
-  auto hasFloor = [&](Cell c) { return level->HasFloor(c); };
+  const Gameplay::Model::Board board = ModelBoard(*level);
+  Gameplay::Model::State state = Gameplay::Model::StartState(board, 0);
   const std::string& moves = a.options.at("--moves");
-  if (!finalOnly) out << "start\n" << Picture(*level, painted, pose);
+  if (!finalOnly) out << "start\n" << Picture(board, state);
   int refused = 0;
   for (size_t i = 0; i < moves.size(); ++i) {
     Direction d;
@@ -226,20 +252,18 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
       err << "levelkit: " << e.what() << "\n";
       return 2;
     }
-    const bool ok = BR::CanRoll(pose, d, hasFloor);
-    if (ok) {
-      for (Cell c : BR::MoveCells(pose, d)) painted[level->Index(c)] = 1;
-      pose = BR::Roll(pose, d);
+    const std::optional<Gameplay::Model::State> next = Gameplay::Model::Step(board, state, d);
+    if (next) {
+      state = *next;
     } else {
       ++refused;
     }
     if (!finalOnly)
-      out << "\nmove " << i + 1 << " " << moves[i] << (ok ? "" : " refused") << "\n" << Picture(*level, painted, pose);
+      out << "\nmove " << i + 1 << " " << moves[i] << (next ? "" : " refused") << "\n" << Picture(board, state);
   }
-  int done = 0;
-  for (Cell c : level->FloorCells()) done += painted[level->Index(c)];
-  if (finalOnly) out << Picture(*level, painted, pose);
-  const int total = level->FloorCount();
+  const int done = state.painted.Count();
+  if (finalOnly) out << Picture(board, state);
+  const int total = board.FloorCount();
   out << "painted " << done << "/" << total << (done == total ? ", complete" : ", not complete") << "; "
       << refused << " refused\n";
   return done == total ? 0 : 1;
@@ -276,7 +300,7 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   std::vector<ReportEntry> entries;
   Progress progress(err, a.paths.size());
@@ -288,8 +312,12 @@ int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), s});
+    const auto s = SolveOne(*level, *budget, a.paths[i], out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), *s});
   }
   progress.Done();
   out << FormatReport(entries);

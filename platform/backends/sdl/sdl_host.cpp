@@ -24,8 +24,15 @@ HostLoop::HostLoop(Window& window, Options options, Hooks hooks)
     : _window(window), _options(options), _hooks(std::move(hooks)) {
   if (!_hooks.frame) throw std::invalid_argument("HostLoop: no frame function");
   _options.fps = std::max(1, _options.fps);
-  _input.SetSizes(_window.windowSize(), _window.drawableSize());
+  measure();
   _cpu.reserve(1 << 16);
+}
+
+void HostLoop::measure() {
+  const glm::ivec2 points = _window.windowSize(), pixels = _window.drawableSize();
+  _input.SetSizes(points, pixels);
+  // A window point is the layout unit, as a dp is on a phone.
+  Screen::SetPixelsPerPoint(points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f);
 }
 
 bool HostLoop::pump() {
@@ -38,7 +45,7 @@ bool HostLoop::pump() {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         const glm::ivec2 pixels = _window.drawableSize();
         Screen::SetSize(pixels.x, pixels.y, _window.dpi());
-        _input.SetSizes(_window.windowSize(), pixels);
+        measure();
         if (_hooks.resized) _hooks.resized(pixels);
       } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_paused) {
         _paused = true;

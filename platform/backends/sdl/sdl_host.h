@@ -1,6 +1,6 @@
 // The desktop's host loop: one loop that pumps the window's events (input into the
-// engine's feed, resizes into the screen's metrics, minimising into a pause, closing
-// into a quit), paces the frames to a rate without spinning, and calls the game's one
+// engine's feed, resizes into the screen's metrics, a window point counting as the
+// layout unit, minimising into a pause, closing into a quit), paces the frames to a rate without spinning, and calls the game's one
 // frame function each time round. The front end only says what a frame is.
 #pragma once
 
@@ -48,7 +48,8 @@ class HostLoop {
   const std::vector<double>& frameCpuSeconds() const { return _cpu; }
 
  private:
-  bool pump();  // false once a quit has come
+  bool pump();     // false once a quit has come
+  void measure();  // the window's points and pixels into the input bridge and the screen
 
   Window& _window;
   Options _options;

@@ -63,12 +63,13 @@ glm::ivec2 Window::windowSize() const {
 }
 
 float Window::dpi() const {
-  // A window point counts as a dp (160 per inch), as a phone's layout unit does: the
-  // window stands in for a phone screen, and what the display's own dpi says (often a
-  // guess, under X) would make a swipe a different stroke on every monitor.
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(_window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0) return 0.0f;
+  // SDL reports points per inch; drawable pixels may be denser.
   const glm::ivec2 points = windowSize(), pixels = drawableSize();
   const float density = points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
-  return 160.0f * density;
+  return ddpi * density;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(_window); }

@@ -32,7 +32,7 @@ class Window {
 
   glm::ivec2 drawableSize() const;  // pixels
   glm::ivec2 windowSize() const;    // points
-  // Drawable pixels per inch, counting a window point as a dp: 160 per point.
+  // Dots per inch of the display the window is on (drawable pixels per inch); 0 unknown.
   float dpi() const;
   // Presents the frame drawn since the last call.
   void Present();

@@ -27,7 +27,8 @@ struct Pending {
 // tessary_http_done with `pending`: the status (0 when no answer came), the body, the
 // headers as "name\nvalue\n" pairs (names in lower case) and the reason for no answer,
 // each copied into memory the callee frees. An answer larger than `limit` bytes comes
-// back as no answer.
+// back as no answer: its transfer is stopped as soon as it passes the limit, before
+// any of it is copied into the wasm's memory (which never shrinks).
 EM_JS(void, web_http_get, (const char* url, double timeoutMs, double limit, void* pending), {
   var controller = typeof AbortController === "function" ? new AbortController() : null;
   var timedOut = false, settled = false;
@@ -54,13 +55,38 @@ EM_JS(void, web_http_get, (const char* url, double timeoutMs, double limit, void
       .then(function(response) {
         var headers = "";
         response.headers.forEach(function(value, name) { headers += name + "\n" + value + "\n"; });
-        return response.arrayBuffer().then(function(buffer) {
-          if (buffer.byteLength > limit) {
-            give(0, null, "", "the answer is larger than allowed");
-          } else {
+        var tooLarge = function() {
+          give(0, null, "", "the answer is larger than allowed");
+          if (controller) controller.abort();
+        };
+        if (Number(response.headers.get("content-length")) > limit) return tooLarge();
+        if (!response.body || !response.body.getReader) {
+          return response.arrayBuffer().then(function(buffer) {
+            if (buffer.byteLength > limit) return tooLarge();
             give(response.status, new Uint8Array(buffer), headers, "");
-          }
-        });
+          });
+        }
+        var reader = response.body.getReader(), parts = [], length = 0;
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) {
+              var body = new Uint8Array(length), at = 0;
+              parts.forEach(function(p) {
+                body.set(p, at);
+                at += p.length;
+              });
+              return give(response.status, body, headers, "");
+            }
+            length += part.value.length;
+            if (length > limit) {
+              reader.cancel();
+              return tooLarge();
+            }
+            parts.push(part.value);
+            return pump();
+          });
+        };
+        return pump();
       })
       .catch(function(error) {
         give(0, null, "", timedOut ? "timed out" : String((error && error.message) || error || "no answer"));

@@ -77,6 +77,7 @@ void OpenHost(LoopHooks hooks) {
       .resized =
           [](int width, int height, float dpi) {
             Screen::SetSize(width, height, dpi);
+            Screen::SetPixelsPerPoint(dpi / 96.0f);  // a CSS pixel is the layout unit
             if (Loop().hooks.resized) Loop().hooks.resized(width, height);
           },
       .hidden =

@@ -9,8 +9,7 @@
 namespace platform::web {
 
 struct PageHandlers {
-  // The canvas has a new size, pixels; dpi counts a CSS pixel as a dp (160 per inch),
-  // as phone browsers size CSS pixels.
+  // The canvas has a new size, pixels; dpi counts 96 per CSS inch.
   std::function<void(int width, int height, float dpi)> resized;
   // The page went to the background (true) or came back (false).
   std::function<void(bool hidden)> hidden;

@@ -1,0 +1,728 @@
+#include "gameplay/solver/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <unordered_set>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "gameplay/directions.h"
+
+namespace Gameplay::Solver {
+
+namespace {
+
+// Painted cells by floor index, W words wide: the search copies these millions of
+// times, so each board size gets the narrowest that fits.
+template <int W>
+struct Mask {
+  uint64_t w[W] = {};
+  void Set(int i) { w[i >> 6] |= uint64_t{1} << (i & 63); }
+  bool Has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+  int Count() const {
+    int n = 0;
+    for (int k = 0; k < W; ++k) n += std::popcount(w[k]);
+    return n;
+  }
+  bool operator==(const Mask&) const = default;
+  uint64_t Hash() const {
+    uint64_t h = 0x632BE59BD9B4E019ull;
+    for (int k = 0; k < W; ++k) h = (h ^ w[k]) * 0x9E3779B97F4A7C15ull + (h >> 31);
+    return h;
+  }
+};
+template <int W>
+Mask<W> AndNot(const Mask<W>& a, const Mask<W>& b) {
+  Mask<W> m;
+  for (int k = 0; k < W; ++k) m.w[k] = a.w[k] & ~b.w[k];
+  return m;
+}
+template <int W>
+Mask<W> And(const Mask<W>& a, const Mask<W>& b) {
+  Mask<W> m;
+  for (int k = 0; k < W; ++k) m.w[k] = a.w[k] & b.w[k];
+  return m;
+}
+
+char Letter(int d) { return Directions::Of(static_cast<Direction>(d)).letter; }
+
+constexpr int kInf = std::numeric_limits<int>::max() / 2;
+
+// What a session keeps between questions, whatever the width of its masks.
+class Searcher {
+ public:
+  virtual ~Searcher() = default;
+  virtual Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) = 0;
+};
+
+template <int W>
+class Search final : public Searcher {
+ public:
+  using M = Mask<W>;
+
+  Search(const PoseGraph& g, const SolveOptions& o) : g_(g), opt_(o), n_(static_cast<int>(g.nodes.size())) {
+    for (int c = 0; c < g_.floorCount; ++c) full_.Set(c);
+    BuildTables();
+    stamp_.assign(static_cast<size_t>(n_), 0);
+    queue_.resize(static_cast<size_t>(n_));
+    dist_.resize(static_cast<size_t>(n_));
+    const size_t maxEntries = std::max<size_t>(1024, opt_.tableBytes / sizeof(Entry));
+    maxTable_ = std::bit_floor(maxEntries);
+    table_.resize(std::min<size_t>(size_t{1} << 12, maxTable_));
+  }
+
+  // `painted` by floor index; the cells under `startNode` are added. The table of
+  // proven bounds stays from one run to the next: they hold for the states, not for
+  // the question.
+  Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) override {
+    opt_ = options;
+    began_ = Clock::now();
+    timeUp_ = false;
+    nodes_ = 0;
+    Solution sol;
+    if (n_ == 0 || startNode < 0 || startNode >= n_) return sol;
+    M start;
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (painted[static_cast<size_t>(c)]) start.Set(c);
+    start = Paint(start, startNode);
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (!start.Has(c) && far_[Offset(c, startNode)] == kUnreachable) return sol;
+
+    Counts counts;
+    const M open = AndNot(full_, start);
+    counts.open = open.Count();
+    counts.narrow = And(open, corridor_).Count();
+    counts.single = And(open, standingOnly_).Count();
+
+    sol.status = Solution::Status::Bounded;
+    sol.moves = Beam(startNode, start, counts);
+    sol.rolls = static_cast<int>(sol.moves.size());
+
+    int threshold = Bound(startNode, start, counts);
+    while (threshold < sol.rolls) {
+      path_.clear();
+      const int r = Dfs(startNode, start, counts, 0, threshold);
+      if (r == kFound) {
+        sol.rolls = threshold;
+        sol.moves = Spell(startNode, start);
+        break;
+      }
+      if (r == kOutOfBudget) {
+        sol.lowerBound = threshold;
+        sol.nodes = nodes_;
+        return sol;
+      }
+      if (r >= kInf) return Solution{};
+      threshold = r;
+    }
+    // Every shorter length failed, so what we hold is a minimum.
+    sol.status = Solution::Status::Optimal;
+    sol.lowerBound = sol.rolls;
+    sol.nodes = nodes_;
+    return sol;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr uint8_t kUnreachable = 255;
+  static constexpr int kFound = -1;
+  static constexpr int kOutOfBudget = -2;
+
+  // Open cells in all, in narrow places and where only a standing block goes: kept
+  // up to date landing by landing instead of counted again.
+  struct Counts {
+    int open = 0;
+    int narrow = 0;
+    int single = 0;
+  };
+
+  struct Entry {
+    M painted;
+    uint16_t node = 0;
+    uint8_t lb = 0;  // proven lower bound on rolls still needed
+    bool used = false;
+  };
+
+  // A landing that paints something, reached from the expanded state by `cost` rolls
+  // over painted cells only.
+  struct Child {
+    M painted;
+    Counts counts;
+    int node;
+    int cost;
+    int h;
+    int gain;
+  };
+
+  // Node-major, so a bound reads one contiguous row.
+  size_t Offset(int cell, int node) const { return static_cast<size_t>(node) * g_.floorCount + cell; }
+
+  M Paint(M m, int node) const {
+    for (int c : g_.nodes[static_cast<size_t>(node)].cover)
+      if (c != PoseGraph::kNone) m.Set(c);
+    return m;
+  }
+  bool Covered(const M& m, int node) const {
+    const auto& cover = g_.nodes[static_cast<size_t>(node)].cover;
+    return m.Has(cover[0]) && (cover[1] == PoseGraph::kNone || m.Has(cover[1]));
+  }
+
+  // far_[cell][node]: fewest rolls from node to any node covering the cell; and the
+  // cell classes the counting bound needs.
+  void BuildTables() {
+    const size_t fc = static_cast<size_t>(g_.floorCount);
+    std::vector<std::vector<int>> prev(static_cast<size_t>(n_));
+    for (int s = 0; s < n_; ++s)
+      for (int t : g_.nodes[static_cast<size_t>(s)].next)
+        if (t != PoseGraph::kNone) prev[static_cast<size_t>(t)].push_back(s);
+    far_.assign(fc * static_cast<size_t>(n_), kUnreachable);
+    std::vector<bool> standingCover(fc, false), lyingCover(fc, false);
+    partners_.assign(fc, M{});
+    for (int s = 0; s < n_; ++s) {
+      const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+      const bool lying = cover[1] != PoseGraph::kNone;
+      for (int c : cover)
+        if (c != PoseGraph::kNone) (lying ? lyingCover : standingCover)[static_cast<size_t>(c)] = true;
+      if (lying) {
+        partners_[static_cast<size_t>(cover[0])].Set(cover[1]);
+        partners_[static_cast<size_t>(cover[1])].Set(cover[0]);
+      }
+    }
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    dominoes_.assign(fc, {});
+    feeders_.assign(static_cast<size_t>(n_), {});
+    for (int s = 0; s < n_; ++s) {
+      const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+      if (cover[1] == PoseGraph::kNone) continue;
+      dominoes_[static_cast<size_t>(cover[0])].push_back({cover[1], s});
+      dominoes_[static_cast<size_t>(cover[1])].push_back({cover[0], s});
+      for (int t : g_.nodes[static_cast<size_t>(s)].next) {
+        if (t == PoseGraph::kNone) continue;
+        const auto& to = g_.nodes[static_cast<size_t>(t)].cover;
+        if (to[1] != PoseGraph::kNone) feeders_[static_cast<size_t>(t)].push_back({cover[0], cover[1]});
+      }
+    }
+
+    // Narrow cells: no lying pose covering them can be entered from another lying pose.
+    std::vector<bool> sidewaysEntered(static_cast<size_t>(n_), false);
+    for (int s = 0; s < n_; ++s)
+      if (g_.nodes[static_cast<size_t>(s)].cover[1] != PoseGraph::kNone)
+        for (int t : g_.nodes[static_cast<size_t>(s)].next)
+          if (t != PoseGraph::kNone && g_.nodes[static_cast<size_t>(t)].cover[1] != PoseGraph::kNone)
+            sidewaysEntered[static_cast<size_t>(t)] = true;
+    std::vector<bool> wide(fc, false);
+    for (int s = 0; s < n_; ++s)
+      if (sidewaysEntered[static_cast<size_t>(s)])
+        for (int c : g_.nodes[static_cast<size_t>(s)].cover) wide[static_cast<size_t>(c)] = true;
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (!wide[static_cast<size_t>(c)]) corridor_.Set(c);
+
+    std::vector<int> queue;
+    for (int c = 0; c < g_.floorCount; ++c) {
+      queue.clear();
+      for (int s = 0; s < n_; ++s) {
+        const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+        if (cover[0] == c || cover[1] == c) {
+          far_[Offset(c, s)] = 0;
+          queue.push_back(s);
+        }
+      }
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int t = queue[q];
+        for (int s : prev[static_cast<size_t>(t)])
+          if (far_[Offset(c, s)] == kUnreachable) {
+            far_[Offset(c, s)] = static_cast<uint8_t>(std::min(254, far_[Offset(c, t)] + 1));
+            queue.push_back(s);
+          }
+      }
+    }
+    // cellDist_[a][b]: fewest rolls from a pose over a to one over b.
+    cellDist_.assign(fc * fc, kUnreachable);
+    for (int s = 0; s < n_; ++s)
+      for (int a : g_.nodes[static_cast<size_t>(s)].cover) {
+        if (a == PoseGraph::kNone) continue;
+        uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+        for (size_t b = 0; b < fc; ++b) row[b] = std::min(row[b], far_[Offset(static_cast<int>(b), s)]);
+      }
+    farOrder_.resize(static_cast<size_t>(n_) * fc);
+    for (int s = 0; s < n_; ++s) {
+      uint16_t* order = &farOrder_[static_cast<size_t>(s) * fc];
+      for (int c = 0; c < g_.floorCount; ++c) order[c] = static_cast<uint16_t>(c);
+      std::stable_sort(order, order + g_.floorCount,
+                       [&](uint16_t a, uint16_t b) { return far_[Offset(a, s)] > far_[Offset(b, s)]; });
+    }
+  }
+
+  // Admissible, the largest of:
+  //  - the farthest unpainted cell must be reached;
+  //  - rolls to the nearest unpainted cell paint nothing, and after them the cells
+  //    take at least as many landings as the counting bounds say;
+  //  - a landing paints two new cells only when they touch, so each group of
+  //    touching unpainted cells takes half its size, rounded up, in landings.
+  // `limit`: the caller only needs to know whether the bound exceeds it.
+  int Bound(int node, const M& painted, const Counts& k, int limit = kInf) {
+    const int u = k.open;
+    if (u == 0) return 0;
+    const M open = AndNot(full_, painted);
+    const uint16_t* order = &farOrder_[static_cast<size_t>(node) * g_.floorCount];
+    int i = 0;
+    while (!open.Has(order[i])) ++i;
+    const int far = far_[Offset(order[i], node)];
+    int j = g_.floorCount - 1;
+    while (!open.Has(order[j])) --j;
+    const int near = far_[Offset(order[j], node)];
+
+    const int narrow = k.narrow;
+    const int single = k.single;
+    int count;
+    if (near <= 1) {
+      const bool standing = g_.nodes[static_cast<size_t>(node)].cover[1] == PoseGraph::kNone;
+      count = CountBound(u, narrow, single, standing);
+    } else {
+      count = std::min(CountBound(u, narrow, single, true), CountBound(u, narrow, single, false));
+    }
+    const int travel = std::max(near - 1, 0);
+    const int cheap = std::max(far, travel + count);
+    // The group count costs a walk over the open cells: only when it may cut.
+    if (cheap > limit) return cheap;
+    return std::max(cheap, Shape(node, open, u, travel, limit));
+  }
+
+  // Landings that paint one cell or none (B1 and Z below) are what makes a board
+  // cost more than half its open cells; three things force them:
+  //  - a landing's two new cells touch (a lying block covers both), so each odd group
+  //    of touching open cells takes a landing that paints one of its cells;
+  //  - an open cell is starved when every lying pose over it and another open cell
+  //    can only be rolled onto from poses with at most one open cell, and isolated
+  //    when there is no such pose: landings of two new cells on starved cells follow
+  //    landings of one or none (or come first), and isolated cells take one each;
+  //  - between painting landings in two groups the block rolls over painted cells:
+  //    at least a spanning tree of the groups and the block, each edge the fewest
+  //    rolls between them less the landing that paints.
+  // Rolls = Z + B1 + A with 2A + B1 >= u; the three rules bound Z and B1 from below.
+  int Shape(int node, const M& open, int u, int travel, int limit) {
+    ++nodes_;
+    M rest = open;
+    groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
+    int groups = 0, odd = 0;
+    for (int k = 0; k < W; ++k) {
+      while (rest.w[k]) {
+        const int first = k * 64 + std::countr_zero(rest.w[k]);
+        M grow;
+        grow.Set(first);
+        int size = 0;
+        while (true) {
+          M next;
+          for (int q = 0; q < W; ++q) {
+            uint64_t bits = grow.w[q];
+            rest.w[q] &= ~bits;
+            size += std::popcount(bits);
+            while (bits) {
+              const int x = q * 64 + std::countr_zero(bits);
+              bits &= bits - 1;
+              groupOf_[static_cast<size_t>(x)] = groups;
+              const M& p = partners_[static_cast<size_t>(x)];
+              for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
+            }
+          }
+          bool any = false;
+          for (int r = 0; r < W; ++r) {
+            grow.w[r] = next.w[r] & rest.w[r];
+            any = any || grow.w[r];
+          }
+          if (!any) break;
+        }
+        odd += size & 1;
+        ++groups;
+      }
+    }
+
+    int starved = 0, isolated = 0;
+    for (int k = 0; k < W; ++k) {
+      uint64_t bits = open.w[k];
+      while (bits) {
+        const int c = k * 64 + std::countr_zero(bits);
+        bits &= bits - 1;
+        bool anyOpen = false, fed = false;
+        for (const auto& [partner, lying] : dominoes_[static_cast<size_t>(c)]) {
+          if (!open.Has(partner)) continue;
+          anyOpen = true;
+          for (const auto& [a, b] : feeders_[static_cast<size_t>(lying)])
+            if (open.Has(a) && open.Has(b)) {
+              fed = true;
+              break;
+            }
+          if (fed) break;
+        }
+        if (!anyOpen) ++isolated;
+        else if (!fed) ++starved;
+      }
+    }
+
+    auto landings = [&](int between) {
+      const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
+      return between + (u + weak + 1) / 2;
+    };
+    // The tree costs a pass over pairs of open cells: only when it may cut.
+    const int near = landings(travel);
+    if (groups < 2 || near > limit) return near;
+    return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
+  }
+
+  // Prim's tree over the block (vertex `groups`) and the groups of open cells, edges
+  // the fewest rolls between them less one, at least zero.
+  int Spanning(int node, const M& open, int groups) {
+    const int v = groups + 1;
+    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 512;
+    edge_.assign(static_cast<size_t>(v * v), kInf);
+    auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
+    std::vector<int>& cells = cellsScratch_;
+    cells.clear();
+    for (int k = 0; k < W; ++k)
+      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) cells.push_back(k * 64 + std::countr_zero(bits));
+    const size_t fc = static_cast<size_t>(g_.floorCount);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const int a = cells[i], ga = groupOf_[static_cast<size_t>(a)];
+      int& s = at(ga, groups);
+      s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+      const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+      for (size_t j = i + 1; j < cells.size(); ++j) {
+        const int b = cells[j], gb = groupOf_[static_cast<size_t>(b)];
+        if (ga == gb) continue;
+        int& e = at(std::min(ga, gb), std::max(ga, gb));
+        e = std::min(e, static_cast<int>(row[b]));
+      }
+    }
+    std::vector<int>& key = keyScratch_;
+    key.assign(static_cast<size_t>(v), kInf);
+    std::vector<bool> in(static_cast<size_t>(v), false);
+    key[static_cast<size_t>(groups)] = 0;
+    int total = 0;
+    for (int step = 0; step < v; ++step) {
+      int pick = -1;
+      for (int x = 0; x < v; ++x)
+        if (!in[static_cast<size_t>(x)] && (pick < 0 || key[static_cast<size_t>(x)] < key[static_cast<size_t>(pick)])) pick = x;
+      in[static_cast<size_t>(pick)] = true;
+      total += std::max(0, key[static_cast<size_t>(pick)] - (pick == groups ? 0 : 1));
+      for (int x = 0; x < v; ++x)
+        if (!in[static_cast<size_t>(x)]) {
+          const int w = at(std::min(pick, x), std::max(pick, x));
+          key[static_cast<size_t>(x)] = std::min(key[static_cast<size_t>(x)], w);
+        }
+    }
+    return total;
+  }
+
+  // Fewest landings that can paint u cells, of which `narrow` lie where a lying block
+  // is only ever entered from standing and `single` only a standing block covers.
+  // s standing landings paint one cell each; lying landings two; a lying landing that
+  // paints a narrow cell follows a standing block (at most s of them, plus one when
+  // the block stands now); every standing landing follows a lying block.
+  int CountBound(int u, int narrow, int single, bool standingNow) {
+    const uint32_t key = (static_cast<uint32_t>(u) << 21 | static_cast<uint32_t>(narrow) << 11 |
+                          static_cast<uint32_t>(single) << 1 | (standingNow ? 1u : 0u)) + 1;
+    auto& slot = countMemo_[(key * 0x9E3779B1u) >> (32 - kMemoBits)];
+    if (slot.first != key) slot = {key, CountBoundOf(u, narrow, single, standingNow)};
+    return slot.second;
+  }
+  static int CountBoundOf(int u, int narrow, int single, bool standingNow) {
+    const int e = standingNow ? 1 : 0;
+    int best = kInf;
+    for (int s = single; s <= u && s < best; ++s) {
+      const int fromStanding = std::max(0, (narrow - s + 1) / 2);
+      if (fromStanding > s + e) continue;
+      int sideways = std::max(0, (u - s - 2 * fromStanding + 1) / 2);
+      sideways = std::max(sideways, s - fromStanding - (1 - e));
+      best = std::min(best, s + fromStanding + sideways);
+    }
+    return best;
+  }
+
+  // Every landing that paints something, each by its fewest rolls over painted cells
+  // (rolls in between paint nothing, so the shortest way there is the only one worth
+  // taking), nearest first.
+  void Expand(int node, const M& painted, const Counts& counts, std::vector<Child>& out) {
+    out.clear();
+    if (++stampNow_ == 0) {
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      stampNow_ = 1;
+    }
+    size_t head = 0, tail = 0;
+    queue_[tail++] = node;
+    stamp_[static_cast<size_t>(node)] = stampNow_;
+    dist_[static_cast<size_t>(node)] = 0;
+    while (head < tail) {
+      const int s = queue_[head++];
+      for (int t : g_.nodes[static_cast<size_t>(s)].next) {
+        if (t == PoseGraph::kNone || stamp_[static_cast<size_t>(t)] == stampNow_) continue;
+        stamp_[static_cast<size_t>(t)] = stampNow_;
+        dist_[static_cast<size_t>(t)] = dist_[static_cast<size_t>(s)] + 1;
+        if (Covered(painted, t)) {
+          queue_[tail++] = t;
+        } else {
+          Counts k = counts;
+          int gain = 0;
+          for (int c : g_.nodes[static_cast<size_t>(t)].cover)
+            if (c != PoseGraph::kNone && !painted.Has(c)) {
+              ++gain;
+              --k.open;
+              k.narrow -= corridor_.Has(c);
+              k.single -= standingOnly_.Has(c);
+            }
+          out.push_back({Paint(painted, t), k, t, dist_[static_cast<size_t>(t)], 0, gain});
+        }
+      }
+    }
+  }
+
+  size_t Slot(const M& m, int node) const {
+    uint64_t h = m.Hash() ^ static_cast<uint64_t>(node) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & (table_.size() - 1);
+  }
+
+  // The bound for (node, painted), raised by what the table remembers.
+  // The table is read last: a miss in memory costs more than the bound.
+  int Estimate(int node, const M& painted, const Counts& k, int limit) {
+    const int h = Bound(node, painted, k, limit);
+    if (h > limit) return h;
+    const Entry& e = table_[Slot(painted, node)];
+    const int known = e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted ? e.lb : 0;
+    return std::max(h, known);
+  }
+
+  // Nodes follow the work done, so that a budget buys about the same time on any
+  // board: an expanded state, a share of its children's quick bounds, and each
+  // costlier bound by its size.
+  bool OutOfBudget() {
+    if (nodes_ > opt_.nodeBudget) return true;
+    if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
+        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > opt_.timeBudgetMs)
+      timeUp_ = true;
+    return timeUp_;
+  }
+
+  // Searches below a state whose estimate g + h is within the threshold. Returns the
+  // smallest f beyond the threshold met (or kFound / kOutOfBudget). Every step paints
+  // something, so no path comes back to a state and every bound found holds for good.
+  int Dfs(int node, const M& painted, const Counts& counts, int g, int threshold) {
+    if (painted == full_) return kFound;
+    if (OutOfBudget()) return kOutOfBudget;
+    if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
+
+    const size_t depth = path_.size();
+    if (children_.size() <= depth) children_.resize(depth + 1);
+    std::vector<Child>& kids = children_[depth];
+    Expand(node, painted, counts, kids);
+    nodes_ += 1 + kids.size() / 4;
+    int best = kInf;
+    size_t keep = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      Child& c = kids[i];
+      c.h = c.counts.open == 0 ? 0 : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
+      const int f = g + c.cost + c.h;
+      if (f > threshold) {
+        best = std::min(best, f);
+        continue;
+      }
+      kids[keep++] = c;
+    }
+    kids.resize(keep);
+    std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
+      const int fa = a.cost + a.h, fb = b.cost + b.h;
+      return fa != fb ? fa < fb : a.gain > b.gain;
+    });
+
+    for (size_t i = 0; i < children_[depth].size(); ++i) {
+      const Child c = children_[depth][i];
+      path_.push_back({c.node, c.painted});
+      const int r = Dfs(c.node, c.painted, c.counts, g + c.cost, threshold);
+      if (r == kFound) return r;
+      path_.pop_back();
+      if (r == kOutOfBudget) return r;
+      best = std::min(best, r);
+    }
+    Entry& e = table_[Slot(painted, node)];
+    const int lb = best >= kInf ? 255 : std::min(255, best - g);
+    if (!(e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted && static_cast<int>(e.lb) >= lb))
+      e = {painted, static_cast<uint16_t>(node), static_cast<uint8_t>(lb), true};
+    return best;
+  }
+
+  // Small searches stay cheap; big ones get a bigger table, keeping what it knew.
+  void Grow() {
+    std::vector<Entry> old(std::min(table_.size() * 4, maxTable_));
+    old.swap(table_);
+    for (const Entry& e : old)
+      if (e.used) table_[Slot(e.painted, static_cast<int>(e.node))] = e;
+  }
+
+  // The rolls of a path of painting landings (path_), each leg the shortest way over
+  // the cells painted before it, the way Expand found it.
+  std::string Spell(int node, M painted) {
+    std::string moves;
+    std::vector<int> from(static_cast<size_t>(n_)), how(static_cast<size_t>(n_));
+    for (const auto& [goal, after] : path_) {
+      std::fill(from.begin(), from.end(), -2);
+      std::vector<int> queue{node};
+      from[static_cast<size_t>(node)] = -1;
+      for (size_t q = 0; q < queue.size() && from[static_cast<size_t>(goal)] == -2; ++q) {
+        const int s = queue[q];
+        for (int d = 0; d < 4; ++d) {
+          const int t = g_.nodes[static_cast<size_t>(s)].next[static_cast<size_t>(d)];
+          if (t == PoseGraph::kNone || from[static_cast<size_t>(t)] != -2) continue;
+          from[static_cast<size_t>(t)] = s;
+          how[static_cast<size_t>(t)] = d;
+          if (Covered(painted, t)) queue.push_back(t);
+        }
+      }
+      std::string leg;
+      for (int s = goal; s != node; s = from[static_cast<size_t>(s)]) leg += Letter(how[static_cast<size_t>(s)]);
+      moves.append(leg.rbegin(), leg.rend());
+      node = goal;
+      painted = after;
+    }
+    return moves;
+  }
+
+  // A quick upper bound that also stands in when the proof runs out of budget: a beam
+  // of the most promising states (fewest rolls plus bound), one painting landing at
+  // a time.
+  std::string Beam(int startNode, const M& start, const Counts& counts) {
+    struct Item {
+      M painted;
+      Counts counts;
+      int node;
+      int g;
+      int f;
+      int parent;
+    };
+    std::vector<Item> all{{start, counts, startNode, 0, 0, -1}};
+    std::vector<int> layer{0};
+    int done = start == full_ ? 0 : -1;
+    std::vector<Child> kids;
+    std::vector<Item> next;
+    const size_t width = opt_.beamWidth;
+    while (done < 0 && !layer.empty()) {
+      next.clear();
+      for (int at : layer) {
+        const Item it = all[static_cast<size_t>(at)];
+        Expand(it.node, it.painted, it.counts, kids);
+        nodes_ += 1 + kids.size() / 4;
+        for (const Child& c : kids) {
+          const int g = it.g + c.cost;
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
+        }
+      }
+      std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
+        return a.f != b.f ? a.f < b.f : a.g > b.g;
+      });
+      layer.clear();
+      std::unordered_set<uint64_t> seen;
+      for (const Item& it : next) {
+        if (layer.size() >= width) break;
+        if (!seen.insert(it.painted.Hash() ^ static_cast<uint64_t>(it.node) * 0x9E3779B97F4A7C15ull).second) continue;
+        all.push_back(it);
+        layer.push_back(static_cast<int>(all.size() - 1));
+        if (it.painted == full_ && (done < 0 || it.g < all[static_cast<size_t>(done)].g))
+          done = static_cast<int>(all.size() - 1);
+      }
+    }
+    path_.clear();
+    for (int at = done; at > 0; at = all[static_cast<size_t>(at)].parent)
+      path_.push_back({all[static_cast<size_t>(at)].node, all[static_cast<size_t>(at)].painted});
+    std::reverse(path_.begin(), path_.end());
+    return Spell(startNode, start);
+  }
+
+  const PoseGraph& g_;
+  SolveOptions opt_;
+  int n_;
+  Clock::time_point began_;
+  bool timeUp_ = false;
+  M full_;
+  M standingOnly_;
+  M corridor_;  // narrow cells, see CountBound
+  std::vector<M> partners_;  // per cell, the cells a lying block covers with it
+  std::vector<std::vector<std::pair<int, int>>> dominoes_;  // per cell: (other cell, lying node)
+  std::vector<std::vector<std::pair<int, int>>> feeders_;   // per lying node: cells of lying nodes rolling onto it
+  std::vector<uint16_t> farOrder_;
+  std::vector<uint8_t> far_;
+  std::vector<uint8_t> cellDist_;
+  std::vector<int> groupOf_, edge_, cellsScratch_, keyScratch_;
+  std::vector<Entry> table_;
+  size_t maxTable_ = 0;
+  std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
+  std::vector<std::vector<Child>> children_;  // per depth, so recursion keeps its list
+  std::vector<uint32_t> stamp_;
+  uint32_t stampNow_ = 0;
+  std::vector<int> queue_;
+  std::vector<int> dist_;
+  uint64_t nodes_ = 0;
+  uint64_t expansions_ = 0;
+  static constexpr int kMemoBits = 12;
+  std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
+};
+
+std::unique_ptr<Searcher> MakeSearcher(const PoseGraph& graph, const SolveOptions& options) {
+  if (graph.floorCount > kMaxSolverCells) throw std::invalid_argument("board has more floor cells than the solver takes");
+  const int words = (graph.floorCount + 63) / 64;
+  if (words <= 1) return std::make_unique<Search<1>>(graph, options);
+  if (words <= 2) return std::make_unique<Search<2>>(graph, options);
+  if (words <= 4) return std::make_unique<Search<4>>(graph, options);
+  return std::make_unique<Search<kMaxSolverCells / 64>>(graph, options);
+}
+
+std::vector<bool> PaintedOf(const PoseGraph& graph, const std::function<bool(Cell)>& isPainted) {
+  std::vector<bool> painted(static_cast<size_t>(graph.floorCount), false);
+  for (int c = 0; c < graph.floorCount; ++c) painted[static_cast<size_t>(c)] = isPainted(graph.floorCells[static_cast<size_t>(c)]);
+  return painted;
+}
+
+}  // namespace
+
+SolveOptions HintOptions() {
+  SolveOptions o;
+  o.nodeBudget = 60'000;
+  o.tableBytes = size_t{4} << 20;
+  return o;
+}
+
+Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
+  return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
+}
+
+Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
+                   const SolveOptions& options) {
+  return MakeSearcher(graph, options)->Run(graph.NodeOf(pose), PaintedOf(graph, isPainted), options);
+}
+
+struct Session::Impl {
+  PoseGraph graph;
+  SolveOptions options;
+  std::unique_ptr<Searcher> search;
+};
+
+Session::Session(PoseGraph graph, const SolveOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->graph = std::move(graph);
+  impl_->options = options;
+  impl_->search = MakeSearcher(impl_->graph, options);
+}
+Session::~Session() = default;
+Session::Session(Session&&) noexcept = default;
+Session& Session::operator=(Session&&) noexcept = default;
+
+const PoseGraph& Session::Graph() const { return impl_->graph; }
+
+Solution Session::From(const Pose& pose, const std::function<bool(Cell)>& isPainted) {
+  return impl_->search->Run(impl_->graph.NodeOf(pose), PaintedOf(impl_->graph, isPainted), impl_->options);
+}
+
+Solution Session::From(const Pose& pose, const std::function<bool(Cell)>& isPainted, const SolveOptions& options) {
+  return impl_->search->Run(impl_->graph.NodeOf(pose), PaintedOf(impl_->graph, isPainted), options);
+}
+
+}  // namespace Gameplay::Solver
