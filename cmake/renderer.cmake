@@ -48,6 +48,11 @@ if(TARGET tessary_font)
   file(GLOB _gl_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backends/gl/*.cpp)
   add_library(tessary_gl STATIC ${_gl_srcs})
   target_link_libraries(tessary_gl PUBLIC tessary_platform tessary_font)
+  if(EMSCRIPTEN)
+    # The page's bundle has every picture as an indexed picture (apps/web/make_page.mjs):
+    # the web build leaves the PNG reader out.
+    target_compile_definitions(tessary_gl PRIVATE TESSARY_NO_PNG=1)
+  endif()
   if(NOT EMSCRIPTEN)
     find_library(TESSARY_GLES_LIB GLESv2)
     if(TESSARY_GLES_LIB)

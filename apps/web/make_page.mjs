@@ -60,8 +60,10 @@ function bundleEntries(root, files) {
     const file = path.join(root, rel);
     if (/^Audio\/.*\.wav$/.test(rel)) return [rel.replace(/\.wav$/, ".opus"), opus(file)];
     if (rel.endsWith(".png")) {
+      // The page's renderer reads no PNG.
       const indexed = indexedPicture(fs.readFileSync(file));
-      if (indexed) return [rel.replace(/\.png$/, ".ipic"), indexed];
+      if (!indexed) throw new Error(`${rel}: not an 8-bit RGB or RGBA PNG, which the page's bundle needs`);
+      return [rel.replace(/\.png$/, ".ipic"), indexed];
     }
     if (rel.endsWith(".json")) return [rel, minified(fs.readFileSync(file))];
     return [rel, pageBytes(file)];
@@ -141,7 +143,9 @@ put("assets.tar", tar(bundleEntries(opt.assets, assetFiles)));
 
 const icons = [192, 512].map((size) => {
   const name = `icon-${size}.png`;
-  put(name, pageBytes(path.join(opt.assets, "Icons", name)));
+  // 64 colours: the icon's soft gradient and edges, off by at most 4 of 255 in the
+  // gradient, look the same at any size a launcher shows.
+  put(name, palettise(fs.readFileSync(path.join(opt.assets, "Icons", name)), 64).bytes);
   return {src: name, sizes: `${size}x${size}`, type: "image/png", purpose: "any maskable"};
 });
 put("manifest.webmanifest", JSON.stringify({

@@ -229,13 +229,13 @@ export function encodePaletted(width, height, palette, indices) {
   ]);
 }
 
-// The picture paletted, or the bytes as they were when that is no smaller or the
-// picture is of a form this does not read. `exact` tells whether every pixel kept its
+// The picture paletted with at most `colours` colours, or the bytes as they were when
+// that is no smaller or the picture is of a form this does not read. `exact` tells whether every pixel kept its
 // colour (clear pixels count as kept).
-export function palettise(bytes) {
+export function palettise(bytes, colours = 256) {
   const image = decodeRgba(bytes);
   if (!image) return {bytes, exact: true};
-  const {palette, indices} = quantise(image.rgba);
+  const {palette, indices} = quantise(image.rgba, colours);
   const out = encodePaletted(image.width, image.height, palette, indices);
   let exact = true;
   for (let i = 0; i < indices.length && exact; i++) {

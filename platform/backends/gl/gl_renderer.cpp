@@ -11,10 +11,12 @@
 #include "platform/data/resources.h"
 #include "platform/render/indexed_picture.h"
 
+#if !TESSARY_NO_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+#endif
 
 namespace platform::gl {
 namespace {
@@ -65,7 +67,8 @@ bool Compiled(unsigned shader) {
 
 // The linked program, or 0 (with the reason logged); the shaders go either way.
 unsigned FinishLink(const Linking& l) {
-  const bool compiled = Compiled(l.vs) & Compiled(l.fs);
+  const bool vertexCompiled = Compiled(l.vs);  // both asked, so both logs are written
+  const bool compiled = Compiled(l.fs) && vertexCompiled;
   glDeleteShader(l.vs);
   glDeleteShader(l.fs);
   GLint ok = 0;
@@ -280,6 +283,9 @@ int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, i
       return -1;
     }
   } else {
+#if TESSARY_NO_PNG
+    return -1;  // the web page's bundle holds every picture in its indexed form
+#else
     const std::optional<std::string> bytes = Resources::LoadText(path);
     if (!bytes) return -1;
     int n = 0;
@@ -295,6 +301,7 @@ int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, i
     for (std::size_t i = 0; i < px.size(); i += 4) {
       for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
     }
+#endif
   }
   unsigned tex = 0;
   glGenTextures(1, &tex);
