@@ -51,7 +51,6 @@ class FadeBackdrop : public platform::Component {
 };
 
 platform::GameObject* MakeSceneTransition(platform::GameObject* parent) {
-  namespace Hud = Gameplay::Hud;
   platform::GameObject* root = ZZ::MakeSceneTransition(parent);
   platform::RectTransform* rect = platform::Engine::Current().CreateObject("Backdrop", root)
                                       ->AddComponent<platform::RectTransform>();

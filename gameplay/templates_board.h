@@ -40,12 +40,12 @@ inline constexpr float BoundaryHeight = 0.3f;   // world units
 inline constexpr float WhiteTileHeight = 0.02f; // below the floor tiles' top face
 inline constexpr float MarkerHeight = 0.01f;
 inline constexpr float MarkerWidth = 0.8f;
-inline constexpr int HintNumbers = 9;
+inline constexpr int HintNumbers = 9;  // badge sprites "hint/number_1" to "hint/number_9"
 
 // Body colours. The floor is dark enough that the darkest tile colour still reaches
 // 3:1 against it; the rim stays 3:1 from the lightest backdrop.
 inline constexpr glm::vec4 FloorColor{30 / 255.0f, 34 / 255.0f, 50 / 255.0f, 1.0f};
-inline constexpr glm::vec4 RimColor{72 / 255.0f, 80 / 255.0f, 112 / 255.0f, 1.0f};  // badge sprites "hint/number_1" to "hint/number_9"
+inline constexpr glm::vec4 RimColor{72 / 255.0f, 80 / 255.0f, 112 / 255.0f, 1.0f};
 }  // namespace BoardTemplates
 
 // Registers every board template that is not registered yet; safe to call again.

@@ -105,18 +105,25 @@ platform::SkeletonAnimation* AddBurst(const std::string& name, GameObject* paren
 class BannerPlate : public platform::Component {
  public:
   BannerPlate(platform::Image* plate, platform::Text* follow) : _plate(plate), _follow(follow) {}
-  void Update() override {
+  // After the frame's tweens, so the plate never lags its text by a frame.
+  void Awake() override {
+    _system = gameObject().engine().AddSystem(platform::FrameStep::Layout, [this] { follow(); });
+  }
+  void OnDestroy() override { gameObject().engine().RemoveSystem(_system); }
+  static constexpr float kPlateAlpha = 0.9f;
+
+ private:
+  void follow() {
     if (!_plate || !_follow) return;
     const bool shown = _follow->gameObject().activeInHierarchy();
     glm::vec4 c = _plate->color();
     c.a = shown ? kPlateAlpha * _follow->color().a : 0.0f;
     _plate->SetColor(c);
   }
-  static constexpr float kPlateAlpha = 0.9f;
 
- private:
-  platform::Image* _plate;
+  platform::Image* _plate;   // both on the banner's own objects
   platform::Text* _follow;
+  int _system = -1;
 };
 
 // The banner: its own canvas over the HUD, texts in the upper middle on their plate,

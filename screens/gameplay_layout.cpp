@@ -25,6 +25,7 @@ constexpr float kGap = 12.0f;
 constexpr glm::vec2 kCaption{300.0f, 64.0f};
 constexpr glm::vec2 kSkip{260.0f, 92.0f};
 constexpr float kTutorialHeight = 50.0f;
+constexpr float kCounterHeight = 44.0f;
 constexpr float kTutorialWidth = 360.0f;
 // Fonts (canvas units) of the caption and the tutorial's line, upright and wide.
 constexpr int kCaptionFont = 44, kCaptionFontWide = 36;
@@ -54,12 +55,11 @@ void SetFont(platform::RectTransform* rect, int size) {  // none: nothing to siz
 
 }  // namespace
 
-float CssPerPixel(float dpi) { return dpi >= 48.0f ? 96.0f / dpi : 1.0f; }
-
-HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
+HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets) {
   HudLayout l;
-  l.canvas = canvas;
-  const float W = canvas.x, H = canvas.y;
+  // Laid out in the safe area, then moved to its place in the canvas.
+  const glm::vec2 inner = glm::max(canvas - glm::vec2(insets.x + insets.z, insets.y + insets.w), glm::vec2(1.0f));
+  const float W = inner.x, H = inner.y;
   const float c = std::max(cssPerUnit, 1e-3f);
   const float m = std::max(20.0f, 8.0f / c);
   const float b = std::max(88.0f, kMinTouchCss / c);
@@ -72,11 +72,16 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
   l.undo = {m + b + kGap, top - b, b, b};
   l.settings = {W - m - b, top - b, b, b};
   if (!l.wide) {
-    const float left = m + 2.0f * b + 2.0f * kGap, right = W - m - b - kGap;
-    const bool inRow = W / 2.0f - kCaption.x / 2.0f >= left && W / 2.0f + kCaption.x / 2.0f <= right;
-    const float captionY = inRow ? top - b / 2.0f - kCaption.y / 2.0f : top - b - kGap - kCaption.y;
-    l.levelText = {W / 2.0f - kCaption.x / 2.0f, captionY, kCaption.x, kCaption.y};
-    const float barBottom = std::min(l.restart.y, l.levelText.y) - kGap;
+    // Too narrow for three buttons in a row: undo goes under restart.
+    if (2.0f * m + 3.0f * b + 2.0f * kGap > W) l.undo = {m, top - 2.0f * b - kGap, b, b};
+    const float captionWidth = std::min(kCaption.x, W - 2.0f * m);
+    const float left = std::max(l.undo.x, l.restart.x) + b + kGap, right = W - m - b - kGap;
+    const bool inRow = W / 2.0f - captionWidth / 2.0f >= left && W / 2.0f + captionWidth / 2.0f <= right;
+    const float captionY =
+        inRow ? top - b / 2.0f - kCaption.y / 2.0f : std::min(l.restart.y, l.undo.y) - kGap - kCaption.y;
+    l.levelText = {W / 2.0f - captionWidth / 2.0f, captionY, captionWidth, kCaption.y};
+    l.counter = {l.levelText.x, l.levelText.y - kCounterHeight, l.levelText.z, kCounterHeight};
+    const float barBottom = std::min(l.restart.y, l.counter.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
     l.tutorialText = {W / 2.0f - tutorialWidth / 2.0f, m + skip.y + kGap, tutorialWidth, kTutorialHeight};
@@ -88,16 +93,30 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit) {
     const float leftWidth = 2.0f * b + kGap;
     l.restart.y = l.undo.y = top - kCaption.y - kGap - b;
     l.levelText = {m, top - kCaption.y, leftWidth, kCaption.y};
+    l.counter = {m, l.restart.y - kGap - kCounterHeight, leftWidth, kCounterHeight};
     const float rightWidth = std::max(b, skip.x);
     const float rightX = W - m - rightWidth;
     l.skipShown = {W - m - skip.x, m, skip.x, skip.y};
     l.skipHidden = {W + m, m, skip.x, skip.y};
-    l.tutorialText = {rightX, H / 2.0f - kTutorialHeight / 2.0f, rightWidth, kTutorialHeight};
+    // Room for the line to wrap once in the narrower column.
+    l.tutorialText = {rightX, H / 2.0f - kTutorialHeight, rightWidth, 2.0f * kTutorialHeight};
     const float boardLeft = m + leftWidth + kGap;
     l.board = {boardLeft, m, rightX - kGap - boardLeft, H - 2.0f * m};
   }
   l.board.z = std::max(l.board.z, 1.0f);
   l.board.w = std::max(l.board.w, 1.0f);
+  const Rect shift{insets.x, insets.y, 0.0f, 0.0f};
+  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.skipShown, &l.skipHidden, &l.tutorialText,
+                  &l.counter, &l.board}) {
+    *r += shift;
+  }
+  // The parked skip button waits outside the whole canvas, not just the safe area.
+  if (l.wide) {
+    l.skipHidden.x = canvas.x + m;
+  } else {
+    l.skipHidden.y = -skip.y - m;
+  }
+  l.canvas = canvas;
   return l;
 }
 
@@ -119,9 +138,13 @@ void GameplayLayout::OnDestroy() {
 
 void GameplayLayout::Update() {
   const glm::ivec2 screen{platform::Screen::width(), platform::Screen::height()};
-  if (screen == _screen && platform::Screen::dpi() == _dpi) return;
+  const platform::Screen::Insets s = platform::Screen::safeInsets();
+  const glm::vec4 insets{s.left, s.bottom, s.right, s.top};
+  const float pixelsPerPoint = platform::Screen::pixelsPerPoint();
+  if (screen == _screen && pixelsPerPoint == _pixelsPerPoint && insets == _insets) return;
   _screen = screen;
-  _dpi = platform::Screen::dpi();
+  _pixelsPerPoint = pixelsPerPoint;
+  _insets = insets;
   place();
 }
 
@@ -129,7 +152,7 @@ void GameplayLayout::place() {
   if (!_parts.canvas) return;
   const float scale = _parts.canvas->scaleFactor();
   const glm::vec2 canvas = glm::vec2(_screen) / scale;
-  _layout = LayOutHud(canvas, scale * CssPerPixel(_dpi));
+  _layout = LayOutHud(canvas, scale / std::max(_pixelsPerPoint, 1e-3f), _insets / scale);
   PlaceRect(_parts.levelText.get(), _layout.levelText);
   PlaceRect(_parts.restart.get(), _layout.restart);
   PlaceRect(_parts.undo.get(), _layout.undo);
@@ -139,6 +162,7 @@ void GameplayLayout::place() {
   const bool offered = _parts.skip && _parts.skip->IsEnable();
   PlaceRect(_parts.skipButton.get(), offered ? _layout.skipShown : _layout.skipHidden);
   PlaceRect(_parts.tutorialText.get(), _layout.tutorialText);
+  PlaceRect(_parts.counter.get(), _layout.counter);
   SetFont(_parts.levelText.get(), _layout.wide ? kCaptionFontWide : kCaptionFont);
   SetFont(_parts.tutorialText.get(), _layout.wide ? kTutorialFontWide : kTutorialFont);
 }

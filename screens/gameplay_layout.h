@@ -35,18 +35,18 @@ struct HudLayout {
   Rect skipShown{0.0f};
   Rect skipHidden{0.0f};   // just outside the canvas, where the skip button waits
   Rect tutorialText{0.0f};
+  Rect counter{0.0f};      // under the caption, for a count beside the level's number
   Rect board{0.0f};        // what the board may fill
 };
 
 inline constexpr float kMinTouchCss = 48.0f;  // CSS pixels
 inline constexpr float kMinTextCss = 12.0f;
 
-// CSS pixels per screen pixel: the web reports 96 dpi per CSS pixel; unknown (0) or
-// implausible dpi counts a pixel as a CSS pixel.
-float CssPerPixel(float dpi);
-
-// The layout of a canvas of `canvas` units where one unit is `cssPerUnit` CSS pixels.
-HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit);
+// The layout of a canvas of `canvas` units where one unit is `cssPerUnit` CSS pixels
+// (layout points: a CSS pixel on the web, a dp on a phone, a window point on a desktop).
+// Everything but the parked skip button stays inside the safe area: `insets` (left,
+// bottom, right, top; canvas units) in from the canvas's edges.
+HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets = glm::vec4(0.0f));
 
 // The screen-pixel rectangle (x, y from the bottom-left, width, height) of a canvas
 // rectangle, for a canvas drawn at `scale` pixels per unit.
@@ -66,6 +66,7 @@ class GameplayLayout : public platform::Component {
     platform::ObjectRef<platform::RectTransform> skipShown;
     platform::ObjectRef<platform::RectTransform> skipHidden;
     platform::ObjectRef<platform::RectTransform> tutorialText;
+    platform::ObjectRef<platform::RectTransform> counter;  // optional
     platform::ObjectRef<platform::RectTransform> handTrack;
     platform::ObjectRef<platform::Camera> camera;
     platform::ObjectRef<Gameplay::GameController> controller;
@@ -90,7 +91,8 @@ class GameplayLayout : public platform::Component {
   Parts _parts;
   HudLayout _layout;
   glm::ivec2 _screen{0};
-  float _dpi = -1.0f;
+  float _pixelsPerPoint = -1.0f;
+  glm::vec4 _insets{-1.0f};  // the screen's safe insets, pixels
   glm::vec3 _cameraHome{0.0f};  // the camera's local position as the rig set it
   int _system = -1;
 };

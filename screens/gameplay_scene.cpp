@@ -98,6 +98,7 @@ void BuildGameplayScene(const platform::Scene&) {
   layout.levelText = rectOf(&controller->LevelText->gameObject());
   layout.restart = rectOf(&controller->RestartBtn->gameObject());
   layout.settings = rectOf(&controller->SettingsBtn->gameObject());
+  layout.undo = rectOf(h->FindChild("UndoButton"));  // beside restart, where the HUD has one
   layout.skip = controller->SkipBt;
   GameObject* skip = &controller->SkipBt->gameObject();
   layout.skipButton = rectOf(skip->FindChild("SkipButton"));

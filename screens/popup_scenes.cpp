@@ -23,7 +23,7 @@ namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kPanel{0.16f, 0.18f, 0.23f, 1.0f};
 constexpr glm::vec4 kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
-constexpr glm::vec4 kAccent{0.30f, 0.69f, 0.56f, 1.0f};
+constexpr glm::vec4 kAccent{0.15f, 0.50f, 0.39f, 1.0f};  // deep enough for the white icon at 4.5:1
 constexpr glm::vec4 kSwitchOff{0.42f, 0.45f, 0.52f, 1.0f};
 
 platform::GameObject* Make(const std::string& name, platform::GameObject* parent) {

@@ -9,15 +9,17 @@
 // The web page plays in headless chromium (tests/web/browser.mjs); the desktop window
 // under Xvfb, whose screen is read from its frame-buffer file (Xvfb -fbdir) and driven
 // by xdotool. The desktop has no pixel ratio of its own: a size's ratio is left out
-// there. Each shot is kept as a PNG; contact-sheet.png has one row per front end, size
-// and level, one column per moment, and contact-sheet.txt names the rows.
+// there. Each shot is kept as a PNG; contact-sheet.png (drawn by chromium from
+// contact-sheet.html) has one labelled row per front end, size and level, one column per
+// moment, and contact-sheet.txt names the rows; contact-sheet-web.png and
+// contact-sheet-desktop.png hold one front end each.
 import {execFileSync, spawn} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 
-import {decodePng, encodePng} from "../tests/web/png.mjs";
+import {encodePng} from "../tests/web/png.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const MOMENTS = ["first", "rolls", "complete", "settings"];
@@ -141,7 +143,8 @@ async function webShots(levels, sizes, out) {
 // rest of it to the banner, then the settings popup on the next level.
 async function playAndShoot(p) {
   await p.playable();
-  const half = Math.max(1, Math.floor(p.solve.length / 2));
+  // A level of one or two rolls has no middle: its banner would come first.
+  const half = p.solve.length >= 3 ? Math.floor(p.solve.length / 2) : 0;
   for (const [i, move] of p.solve.entries()) {
     await p.press(move);
     if (i + 1 === half) {
@@ -260,50 +263,38 @@ async function desktopShots(levels, sizes, out) {
 
 // --- The sheet ---
 
-function shrink(image, scale) {
-  const w = Math.max(1, Math.round(image.width * scale)), h = Math.max(1, Math.round(image.height * scale));
-  const pixels = Buffer.alloc(w * h * 3);
-  for (let y = 0; y < h; y++) {
-    for (let x = 0; x < w; x++) {
-      // The mean of the source pixels under this one.
-      const x0 = Math.floor(x / scale), x1 = Math.max(x0 + 1, Math.floor((x + 1) / scale));
-      const y0 = Math.floor(y / scale), y1 = Math.max(y0 + 1, Math.floor((y + 1) / scale));
-      const sum = [0, 0, 0];
-      let n = 0;
-      for (let sy = y0; sy < Math.min(y1, image.height); sy++) {
-        for (let sx = x0; sx < Math.min(x1, image.width); sx++) {
-          const at = (sy * image.width + sx) * image.channels;
-          for (let c = 0; c < 3; c++) sum[c] += image.pixels[at + c];
-          n++;
-        }
-      }
-      for (let c = 0; c < 3; c++) pixels[(y * w + x) * 3 + c] = n ? sum[c] / n : 0;
-    }
+// The sheet is a page of the shots with their labels, drawn by chromium: one row per
+// front end, size and level, one column per moment.
+async function sheet(rows, out, name = "contact-sheet") {
+  const esc = (t) => String(t).replace(/[&<>]/g, (c) => ({"&": "&amp;", "<": "&lt;", ">": "&gt;"})[c]);
+  const cells = rows.map((row) => `<div class="label">${esc(row.front)}<br>${esc(row.size)}<br>${esc(row.level)}</div>` +
+      MOMENTS.map((m) => `<div class="cell">${row.files[m] ? `<img src="${esc(path.basename(row.files[m]))}">` : ""}</div>`).join(""))
+      .join("\n");
+  const html = `<!doctype html><meta charset="utf-8"><style>
+    body { margin: 0; background: #303030; color: #eee; font: 15px "DejaVu Sans", sans-serif; }
+    .grid { display: grid; grid-template-columns: 150px repeat(${MOMENTS.length}, ${CELL}px); gap: 8px; padding: 8px; }
+    .head { text-align: center; font-weight: bold; }
+    .label { align-self: center; line-height: 1.5; }
+    .cell { width: ${CELL}px; height: ${CELL}px; display: flex; align-items: center; justify-content: center; }
+    .cell img { max-width: 100%; max-height: 100%; }
+  </style><div class="grid"><div></div>${MOMENTS.map((m) => `<div class="head">${m}</div>`).join("")}
+  ${cells}</div>`;
+  const htmlPath = path.join(out, `${name}.html`);
+  fs.writeFileSync(htmlPath, html);
+  const {findChromium} = await import("../tests/web/browser.mjs");
+  const {chromium} = await import("playwright-core");
+  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+  const browser = await chromium.launch({executablePath: findChromium(), headless: true,
+    args: [...args, "--disable-background-networking", "--disable-component-update", "--no-first-run"]});
+  try {
+    const page = await browser.newPage({viewport: {width: 166 + MOMENTS.length * (CELL + 8), height: 400}});
+    await page.goto(`file://${htmlPath}`);
+    await page.screenshot({path: path.join(out, `${name}.png`), fullPage: true});
+  } finally {
+    await browser.close();
   }
-  return {width: w, height: h, channels: 3, pixels};
-}
-
-function sheet(rows, out) {
-  const pad = 8;
-  const width = MOMENTS.length * (CELL + pad) + pad;
-  const height = rows.length * (CELL + pad) + pad;
-  const pixels = Buffer.alloc(width * height * 3, 48);
-  rows.forEach((row, r) => {
-    MOMENTS.forEach((moment, c) => {
-      const file = row.files[moment];
-      if (!file) return;
-      const image = decodePng(fs.readFileSync(file));
-      const small = shrink(image, Math.min(1, CELL / Math.max(image.width, image.height)));
-      const ox = pad + c * (CELL + pad) + Math.floor((CELL - small.width) / 2);
-      const oy = pad + r * (CELL + pad) + Math.floor((CELL - small.height) / 2);
-      for (let y = 0; y < small.height; y++) {
-        small.pixels.copy(pixels, ((oy + y) * width + ox) * 3, y * small.width * 3, (y + 1) * small.width * 3);
-      }
-    });
-  });
-  fs.writeFileSync(path.join(out, "contact-sheet.png"), encodePng({width, height, channels: 3, pixels}));
   const index = rows.map((row, r) => `row ${r + 1}: ${row.front} ${row.size} ${row.level}`).join("\n");
-  fs.writeFileSync(path.join(out, "contact-sheet.txt"), `columns: ${MOMENTS.join(", ")}\n${index}\n`);
+  fs.writeFileSync(path.join(out, `${name}.txt`), `columns: ${MOMENTS.join(", ")}\n${index}\n`);
 }
 
 const o = options(process.argv.slice(2));
@@ -317,5 +308,7 @@ if (o.front.includes("desktop")) {
   const plain = sizes.filter((s) => !seen.has(`${s.width}x${s.height}`) && seen.add(`${s.width}x${s.height}`));
   rows.push(...await desktopShots(o.levels, plain, o.out));
 }
-sheet(rows, o.out);
+await sheet(rows, o.out);
+// One sheet per front end as well, short enough to look at whole.
+for (const front of o.front) await sheet(rows.filter((r) => r.front === front), o.out, `contact-sheet-${front}`);
 console.log(`contact sheet: ${path.join(o.out, "contact-sheet.png")} (${rows.length} rows; ${path.join(o.out, "contact-sheet.txt")})`);

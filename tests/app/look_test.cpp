@@ -27,6 +27,7 @@
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
 #include "platform/render/render_ids.h"
+#include "platform/render/screen.h"
 #include "screens/gameplay_layout.h"
 #include "support/wait.h"
 
@@ -83,21 +84,27 @@ std::string Show(const glm::vec4& r) {
 struct Device {
   int width, height;
   float ratio;
+  platform::Screen::Insets insets{};  // CSS pixels
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(int(ratio)); }
 };
-// Phones both ways, a tablet, desktop windows, and narrow desktop windows.
+// Phones both ways (a notched one among them), a tablet, desktop windows, and narrow
+// desktop windows.
 const Device kDevices[] = {{540, 960, 1}, {390, 844, 3}, {844, 390, 3}, {768, 1024, 2}, {1280, 720, 1},
-                           {360, 640, 2}, {320, 600, 1}, {420, 500, 1}, {700, 360, 1}};
+                           {360, 640, 2}, {320, 600, 1}, {420, 500, 1}, {700, 360, 1},
+                           {390, 844, 3, {0, 34, 0, 47}}, {844, 390, 3, {47, 21, 47, 0}}};
 
 class LookTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    platform::Screen::SetSafeInsets({});
+    platform::Screen::SetPixelsPerPoint(0.0f);
     Resources::SetProvider(previous);
     PlayerPrefs::UseMemory();
   }
 
   // The game on `device`, started on `level`, run until the board takes swipes.
-  void Start(const Device& device, const char* level = "level_easy_7", int number = 7) {
+  // With `roll`, one roll is made, so the buttons that act on a played level show.
+  void Start(const Device& device, const char* level = "level_easy_7", int number = 7, bool roll = true) {
     previous = Resources::SetProvider(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR));
     App::GameSettings settings;
     settings.freshPlayer = true;
@@ -106,6 +113,10 @@ class LookTest : public ::testing::Test {
     settings.screenHeight = int(device.height * device.ratio);
     settings.screenDpi = 96.0f * device.ratio;
     entry = std::make_unique<App::GameEntry>(settings);
+    platform::Screen::SetPixelsPerPoint(device.ratio);  // as the page reports a CSS pixel
+    const platform::Screen::Insets css = device.insets;
+    platform::Screen::SetSafeInsets({css.left * device.ratio, css.bottom * device.ratio, css.right * device.ratio,
+                                     css.top * device.ratio});
     recorder = std::make_shared<RenderRecorder>();
     Render::SetBackend(recorder);
     PlayerPrefs::SetString(C::PlayerPrefKeys::GameConfig::CurrentLevelMapId, level);
@@ -118,6 +129,15 @@ class LookTest : public ::testing::Test {
       return game && game->State() == Gameplay::GameController::GameState::Running;
     }));
     Run(40);  // past the fade-in
+    if (!roll) return;
+    const glm::ivec3 start = entry->controller().Cube()->GridPosition();
+    for (const Key key : {Key::Up, Key::Right, Key::Down, Key::Left}) {
+      if (entry->controller().Cube()->GridPosition() != start) break;
+      Input::Feed().KeyDown(key);
+      Input::Feed().KeyUp(key, 1);
+      Run(60);
+    }
+    ASSERT_NE(entry->controller().Cube()->GridPosition(), start) << "no roll was taken";
   }
   bool RunUntil(const std::function<bool()>& done, int frames = 900) {
     for (int i = 0; i < frames; ++i) {
@@ -221,11 +241,14 @@ TEST_F(LookTest, ContrastPairsHoldInEveryLevelColourAndPaintedTilesDifferInMoreT
 // cover the window.
 TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
   for (const Device& device : kDevices) {
-    SCOPED_TRACE(device.Name());
+    SCOPED_TRACE(device.Name() + (device.insets.top + device.insets.left > 0 ? " with insets" : ""));
     Start(device);
     if (HasFatalFailure()) return;
     const glm::vec2 screen = Screen();
     const float css = 1.0f / device.ratio;  // CSS pixels per screen pixel
+    const platform::Screen::Insets& in = device.insets;
+    const glm::vec4 safeOrigin{in.left * device.ratio, in.bottom * device.ratio, 0.0f, 0.0f};
+    const glm::vec2 safe = screen - glm::vec2(in.left + in.right, in.bottom + in.top) * device.ratio;
 
     // The start-up scene's first frame already shows the backdrop over the whole window.
     bool splash = false;
@@ -233,19 +256,20 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
     EXPECT_TRUE(splash) << "the first frame has no full-window backdrop";
 
     std::vector<std::pair<std::string, glm::vec4>> hud;
-    for (const char* name : {"LevelText", "RestartButton", "SettingsButton"}) {
+    for (const char* name : {"LevelText", "RestartButton", "SettingsButton", "UndoButton"}) {
       const UiItem* i = Ui(name);
+      if (!i && std::string(name) == "UndoButton") continue;  // where the HUD has one
       ASSERT_NE(i, nullptr) << name;
       hud.emplace_back(name, i->rect);
-      EXPECT_TRUE(Inside(i->rect, screen)) << name << " " << Show(i->rect);
+      EXPECT_TRUE(Inside(i->rect - safeOrigin, safe)) << name << " inside the safe area " << Show(i->rect);
     }
     for (std::size_t a = 0; a < hud.size(); ++a) {
       for (std::size_t b = a + 1; b < hud.size(); ++b) {
         EXPECT_FALSE(Overlap(hud[a].second, hud[b].second)) << hud[a].first << " and " << hud[b].first;
       }
     }
-    for (const char* button : {"RestartButton", "SettingsButton"}) {
-      const glm::vec4 r = Ui(button)->rect;
+    for (const auto& [button, r] : hud) {
+      if (button == "LevelText") continue;
       EXPECT_GE(std::min(r.z, r.w) * css, 44.0f) << button;
     }
     const UiItem* background = Ui("Background");
@@ -265,7 +289,7 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       board = {std::min(board.x, p.x), std::min(board.y, p.y), std::max(board.z, p.x), std::max(board.w, p.y)};
     }
     const glm::vec4 boardRect{board.x, board.y, board.z - board.x, board.w - board.y};
-    EXPECT_TRUE(Inside(boardRect, screen)) << "board " << Show(boardRect);
+    EXPECT_TRUE(Inside(boardRect - safeOrigin, safe)) << "board inside the safe area " << Show(boardRect);
     for (const auto& [name, rect] : hud) EXPECT_FALSE(Overlap(boardRect, rect)) << "board and " << name;
     // As large as fits: the board's longer side spans most of its share of the window.
     EXPECT_GT(std::max(boardRect.z / screen.x, boardRect.w / screen.y), 0.4f) << "board " << Show(boardRect);
@@ -285,7 +309,19 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
       const UiItem* i = Ui(piece);
       ASSERT_NE(i, nullptr) << piece;
       EXPECT_TRUE(Inside(i->rect, screen)) << piece << " " << Show(i->rect);
-      if (std::string(piece) != "Panel") EXPECT_GE(std::min(i->rect.z, i->rect.w) * css, 44.0f) << piece;
+      if (std::string(piece) != "Panel") {
+        EXPECT_GE(std::min(i->rect.z, i->rect.w) * css, 44.0f) << piece;
+      }
+    }
+    // The switches' white icons against their tracks.
+    for (const UiItem& i : recorder->last().ui) {
+      const GameObject* o = entry->engine().FindById(i.objectId);
+      const GameObject* parent = o && o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr;
+      if (!parent || o->name() != "Icon" || parent->name() != "Switch") continue;
+      const UiItem* track = nullptr;
+      for (const UiItem& t : recorder->last().ui) track = t.objectId == parent->id() ? &t : track;
+      ASSERT_NE(track, nullptr);
+      EXPECT_GE(Contrast(glm::vec3(i.color), glm::vec3(track->color)), 4.5f) << "a switch's icon on its track";
     }
     for (const UiItem& i : recorder->last().ui) {
       if (i.kind == UiKind::Text && i.color.a > 0.05f) {
@@ -297,11 +333,62 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
   }
 }
 
+// A window resized in play is laid out anew: the HUD and the board move into the new
+// shape at once.
+TEST_F(LookTest, AResizedWindowIsLaidOutAnew) {
+  Start({540, 960, 1});
+  if (HasFatalFailure()) return;
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(360, 700), glm::ivec2(900, 500)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    platform::Screen::SetSize(size.x, size.y, 96.0f);
+    platform::Screen::SetPixelsPerPoint(1.0f);
+    Run(3);
+    const glm::vec2 screen = Screen();
+    ASSERT_EQ(screen, glm::vec2(size));
+    std::vector<glm::vec4> rects;
+    for (const char* name : {"LevelText", "RestartButton", "SettingsButton"}) {
+      const UiItem* i = Ui(name);
+      ASSERT_NE(i, nullptr) << name;
+      EXPECT_TRUE(Inside(i->rect, screen)) << name << " " << Show(i->rect);
+      for (const glm::vec4& other : rects) EXPECT_FALSE(Overlap(i->rect, other)) << name;
+      rects.push_back(i->rect);
+    }
+    const RenderList& list = recorder->last();
+    const glm::mat4 vp = list.cameras[0].projection * list.cameras[0].view;
+    for (const DrawItem& i : list.items) {
+      if (PieceOf(i.objectId) != Gameplay::BoardTemplates::Boundary) continue;
+      const glm::vec4 clip = vp * i.world[3];
+      const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+      EXPECT_TRUE(Inside({p.x, p.y, 0.0f, 0.0f}, screen)) << "a rim piece at " << p.x << ", " << p.y;
+      for (const glm::vec4& r : rects) EXPECT_FALSE(Overlap({p.x, p.y, 1.0f, 1.0f}, r)) << "a rim piece under the HUD";
+    }
+  }
+}
+
+// The banner's plate shows only under its texts: it comes and goes with them.
+TEST_F(LookTest, TheBannersPlateComesAndGoesWithItsText) {
+  Start({540, 960, 1}, "level_easy_1", 1, false);
+  if (HasFatalFailure()) return;
+  Input::Feed().KeyDown(Key::Up);
+  Input::Feed().KeyUp(Key::Up, 1);
+  bool seen = false;
+  for (int frame = 0; frame < 200; ++frame) {
+    Run(1);
+    const UiItem* plate = Ui("Plate");
+    if (!plate || plate->color.a < 0.05f) continue;
+    seen = true;
+    const UiItem* text = Ui("TextLevel");
+    ASSERT_NE(text, nullptr) << "a plate without its text, frame " << frame;
+    EXPECT_GT(text->color.a, 0.05f) << "a plate under a faded text, frame " << frame;
+  }
+  EXPECT_TRUE(seen) << "no banner";
+}
+
 // The tutorial's hand swipes from the block's own cell, on every shape of screen.
 TEST_F(LookTest, TheTutorialHandStartsOnTheBlock) {
   for (const Device& device : {Device{540, 960, 1}, Device{844, 390, 3}, Device{1280, 720, 1}}) {
     SCOPED_TRACE(device.Name());
-    Start(device, "level_easy_1", 1);
+    Start(device, "level_easy_1", 1, false);
     if (HasFatalFailure()) return;
     const RenderList& list = recorder->last();
     ASSERT_FALSE(list.cameras.empty());
@@ -333,23 +420,29 @@ TEST(HudLayout, RectanglesStayApartInsideAndTouchable) {
   for (const float aspect : {0.3f, 0.46f, 0.5625f, 0.75f, 1.0f, 1.2f, 1.78f, 2.16f, 3.0f}) {
     const float height = std::sqrt(540.0f * 960.0f / aspect);
     const glm::vec2 canvas{aspect * height, height};
-    for (const float css : {0.5f, 0.8f, 1.3f}) {
-      SCOPED_TRACE(std::to_string(int(canvas.x)) + "x" + std::to_string(int(canvas.y)) + " at " + std::to_string(css));
-      const Scenes::HudLayout l = Scenes::LayOutHud(canvas, css);
-      const std::pair<const char*, glm::vec4> rects[] = {{"caption", l.levelText}, {"restart", l.restart},
-                                                        {"undo", l.undo},         {"settings", l.settings},
-                                                        {"skip", l.skipShown},    {"tutorial", l.tutorialText},
-                                                        {"board", l.board}};
-      for (std::size_t a = 0; a < std::size(rects); ++a) {
-        EXPECT_TRUE(Inside(rects[a].second, canvas)) << rects[a].first << " " << Show(rects[a].second);
-        for (std::size_t b = a + 1; b < std::size(rects); ++b) {
-          EXPECT_FALSE(Overlap(rects[a].second, rects[b].second)) << rects[a].first << " and " << rects[b].first;
+    // No insets; a notch and a home indicator upright; the same turned sideways.
+    for (const glm::vec4 insets : {glm::vec4(0.0f), glm::vec4(0, 30, 0, 50), glm::vec4(50, 20, 50, 0)}) {
+      for (const float css : {0.5f, 0.8f, 1.3f}) {
+        SCOPED_TRACE(std::to_string(int(canvas.x)) + "x" + std::to_string(int(canvas.y)) + " at " + std::to_string(css) +
+                     " inset " + Show(insets));
+        const Scenes::HudLayout l = Scenes::LayOutHud(canvas, css, insets);
+        const glm::vec2 safe = canvas - glm::vec2(insets.x + insets.z, insets.y + insets.w);
+        const glm::vec4 origin{insets.x, insets.y, 0.0f, 0.0f};
+        const std::pair<const char*, glm::vec4> rects[] = {{"caption", l.levelText}, {"restart", l.restart},
+                                                          {"undo", l.undo},         {"settings", l.settings},
+                                                          {"skip", l.skipShown},    {"tutorial", l.tutorialText},
+                                                          {"counter", l.counter},   {"board", l.board}};
+        for (std::size_t a = 0; a < std::size(rects); ++a) {
+          EXPECT_TRUE(Inside(rects[a].second - origin, safe)) << rects[a].first << " " << Show(rects[a].second);
+          for (std::size_t b = a + 1; b < std::size(rects); ++b) {
+            EXPECT_FALSE(Overlap(rects[a].second, rects[b].second)) << rects[a].first << " and " << rects[b].first;
+          }
         }
+        for (const glm::vec4& target : {l.restart, l.undo, l.settings, l.skipShown}) {
+          EXPECT_GE(std::min(target.z, target.w) * css, 44.0f);
+        }
+        EXPECT_FALSE(Overlap(l.skipHidden, {0, 0, canvas.x, canvas.y})) << "the parked skip button shows";
       }
-      for (const glm::vec4& target : {l.restart, l.undo, l.settings, l.skipShown}) {
-        EXPECT_GE(std::min(target.z, target.w) * css, 44.0f);
-      }
-      EXPECT_FALSE(Overlap(l.skipHidden, {0, 0, canvas.x, canvas.y})) << "the parked skip button shows";
     }
   }
 }

@@ -10,7 +10,7 @@ import path from "node:path";
 import {after, before, test} from "node:test";
 
 import {decodePng} from "./png.mjs";
-import {root, startBrowser, state, touchScreen, waitForState} from "./browser.mjs";
+import {root, solve, startBrowser, state, touchScreen, waitForState} from "./browser.mjs";
 
 const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");
 
@@ -106,11 +106,16 @@ for (const size of SIZES) {
       const s = await waitForState(page, (t) => t.playable && t.tiles > 0, "a playable board", 30000);
       assert.equal(s.level, "level_easy_7");
       await page.waitForTimeout(400);  // past the fade-in
+      // One roll, so the buttons that act on a played level show.
+      await page.keyboard.press({U: "ArrowUp", D: "ArrowDown", L: "ArrowLeft", R: "ArrowRight"}[solve("level_easy_7")[0]]);
+      await waitForState(page, (t) => t.playable && t.painted > s.painted, "the first roll");
+      await page.waitForTimeout(300);
       // The canvas is the whole window.
       assert.equal(s.width, Math.round(size.width * size.ratio));
       assert.equal(s.height, Math.round(size.height * size.ratio));
 
       const hud = [await cssRect(page, "LevelText"), await cssRect(page, "RestartButton"), await cssRect(page, "SettingsButton")];
+      if (await page.evaluate(() => window.tessary.find("UndoButton"))) hud.push(await cssRect(page, "UndoButton"));
       for (const r of hud) assert.ok(inside(r, size.width, size.height), `${r.name} inside the window: ${JSON.stringify(r)}`);
       for (let a = 0; a < hud.length; a++) {
         for (let b = a + 1; b < hud.length; b++) assert.ok(!overlap(hud[a], hud[b]), `${hud[a].name} clear of ${hud[b].name}`);
@@ -126,7 +131,7 @@ for (const size of SIZES) {
       assert.ok(Math.max(board.width / size.width, board.height / size.height) > 0.4, "the board is large");
 
       // The settings popup dims the whole window.
-      const gear = hud[2];
+      const gear = hud.find((r) => r.name === "SettingsButton");
       await (await touchScreen(page)).tap([gear.x + gear.width / 2, gear.y + gear.height / 2]);
       await waitForState(page, (t) => t.texts.includes("Settings"), "the settings popup");
       await page.waitForTimeout(600);
