@@ -11,7 +11,7 @@ namespace Framework::Model::Ads {
 namespace {
 
 const Json::Map& RequireMap(const Json::Value& value, std::string_view what) {
-  const Json::Map* map = value.AsMap();
+  const Json::Map* map = Json::AsMap(value);
   if (!map) throw Utils::InvalidCastError(std::string(what) + " is not a JSON object");
   return *map;
 }
@@ -23,13 +23,13 @@ const Json::Value& RequireMember(const Json::Map& map, std::string_view name) {
 }
 
 std::string RequireString(const Json::Map& map, std::string_view name) {
-  const std::string* text = RequireMember(map, name).AsString();
+  const std::string* text = Json::AsString(RequireMember(map, name));
   if (!text) throw Utils::InvalidCastError("\"" + std::string(name) + "\" is not a string");
   return *text;
 }
 
 std::int32_t RequireRatio(const Json::Map& map, std::string_view name) {
-  const double* number = RequireMember(map, name).AsNumber();
+  const std::optional<double> number = Json::AsNumber(RequireMember(map, name));
   if (!number) throw Utils::InvalidCastError("\"" + std::string(name) + "\" is not a number");
   return Utils::RoundToInt32(*number);
 }
@@ -41,8 +41,8 @@ const Json::Value* Member(const Json::Map& map, std::string_view name) {
 
 // The elements of a JSON list member: none when absent, null or empty.
 const Json::List* NonEmptyList(const Json::Value* list) {
-  if (!list || list->IsNone()) return nullptr;
-  const Json::List* elements = list->AsList();
+  if (!list || list->is_null()) return nullptr;
+  const Json::List* elements = Json::AsList(*list);
   if (!elements) throw Utils::InvalidCastError("value is not a JSON array");
   return elements->empty() ? nullptr : elements;
 }
@@ -96,7 +96,7 @@ std::optional<AdNetworkList> AdNetworkData::ArrayFromJson(const Json::Value* lis
 }
 
 std::shared_ptr<AdMediationData> AdMediationData::FromJson(const Json::Value* map) {
-  if (!map || map->IsNone()) return nullptr;
+  if (!map || map->is_null()) return nullptr;
   const Json::Map& m = RequireMap(*map, "mediation document");
   auto data = std::make_shared<AdMediationData>();
   data->adnetwork_nonincentive = AdNetworkData::ArrayFromJson(Member(m, "adnetwork_nonincentive"));

@@ -1,5 +1,6 @@
 #include "app/debug_build.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "ads/ads_reward_helper.h"
@@ -30,8 +31,9 @@ std::string DebugBuild::Today() {
   const std::time_t now = std::time(nullptr);
   // Main thread only, so the shared result of localtime is safe here.
   const std::tm* local = std::localtime(&now);
-  char text[16] = "";
-  if (local) std::strftime(text, sizeof text, kJoinDateFormat, local);
+  // kJoinDateFormat by hand: the web build's strftime is a large piece of script.
+  char text[40] = "";
+  if (local) std::snprintf(text, sizeof text, "%04d%02d%02d", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
   return text;
 }
 

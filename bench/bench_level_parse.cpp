@@ -1,5 +1,5 @@
-// Level loading against a bare JSON parse of the same bytes. The loader (decode into
-// our tree, then build the MapData) should stay within 1.3x of nlohmann::json::parse.
+// Level loading against a bare JSON parse of the same bytes. The loader (decode with
+// its own rules, then build the MapData) should stay within 1.3x of nlohmann::json::parse.
 #include <string>
 
 #include <benchmark/benchmark.h>

@@ -17,18 +17,17 @@ if(EXISTS ${_font_regular} AND EXISTS ${_font_bold})
   elseif(NOT CMAKE_CROSSCOMPILING)
     add_executable(fontbake ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp)
     target_include_directories(fontbake PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(fontbake PRIVATE ZLIB::ZLIB)
     set(_fontbake $<TARGET_FILE:fontbake>)
     set(_fontbake_dep fontbake)
   else()
-    # The web build makes one with this machine's compiler (one file over stb and zlib).
+    # The web build makes one with this machine's compiler (one file over stb).
     find_program(TESSARY_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
     set(_fontbake ${CMAKE_BINARY_DIR}/host/fontbake)
     add_custom_command(OUTPUT ${_fontbake}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
       COMMAND ${TESSARY_HOST_CXX} -std=c++17 -O2 -I${CMAKE_SOURCE_DIR} -o ${_fontbake}
-        ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp -lz
-      DEPENDS ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp ${CMAKE_SOURCE_DIR}/tools/png_deflate.h
+        ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/fontbake/main.cpp
       COMMENT "Building fontbake for this machine")
     set(_fontbake_dep ${_fontbake})
   endif()
@@ -49,6 +48,11 @@ if(TARGET tessary_font)
   file(GLOB _gl_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backends/gl/*.cpp)
   add_library(tessary_gl STATIC ${_gl_srcs})
   target_link_libraries(tessary_gl PUBLIC tessary_platform tessary_font)
+  if(EMSCRIPTEN)
+    # The page's bundle has every picture as an indexed picture (apps/web/make_page.mjs):
+    # the web build leaves the PNG reader out.
+    target_compile_definitions(tessary_gl PRIVATE TESSARY_NO_PNG=1)
+  endif()
   if(NOT EMSCRIPTEN)
     find_library(TESSARY_GLES_LIB GLESv2)
     if(TESSARY_GLES_LIB)

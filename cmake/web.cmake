@@ -20,11 +20,6 @@ endforeach()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# The web's HTTP backend (platform/backends/web) uses Emscripten's fetch. It keeps
-# its answers in memory only: without the IndexedDB cache the fetch library also
-# starts under Node, where the tests run, and its opening does not hold main() up.
-add_link_options(-sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
-
 # Clang 14's libc++ has coroutines only in <experimental/coroutine> (platform/core/coro.h),
 # and clang warns on every coroutine that this will end with LLVM 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -37,3 +32,12 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # The page is downloaded before it plays: optimise for size (a tenth smaller compressed
 # than -O3, the frame time unchanged to a player).
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# Link-time optimisation across the game's libraries: inlining and dead code across
+# files, a smaller wasm.
+add_compile_options(-flto)
+add_link_options(-flto)
+# libc++'s leaner std::function: a small callable is kept with one shared table of
+# operations instead of a class of virtual functions per callable, which halves the
+# code each stored lambda adds. The page is linked whole from these sources, so no
+# std::function crosses to code built the other way.
+add_compile_options(-D_LIBCPP_ABI_OPTIMIZED_FUNCTION)

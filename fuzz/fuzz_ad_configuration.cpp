@@ -134,7 +134,7 @@ void MediationDocument(std::string_view text) {
     return;
   }
   if (!doc) {
-    Check(value.IsNone());
+    Check(value.is_null());
     return;
   }
   const bool repeated = RepeatedHost(doc->adnetwork_nonincentive);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Json::Value value = GenericsJSONParser::JsonDecode(text);
   // Encoding what was decoded must read back to the same tree.
-  if (!value.IsNone() && GenericsJSONParser::JsonDecode(GenericsJSONParser::JsonEncode(value)) != value) {
+  if (!value.is_null() && GenericsJSONParser::JsonDecode(GenericsJSONParser::JsonEncode(value)) != value) {
     __builtin_trap();
   }
   try {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/constants.h"
+#include "platform/data/json.h"
 
 namespace Gameplay::Model {
 
@@ -117,7 +118,7 @@ std::optional<Stored> Decode(const std::string& text, std::string* why) {
     if (why) *why = reason;
     return std::nullopt;
   };
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json j = platform::ReadJson(text);
   if (!j.is_object()) return fail("it is not a JSON object");
   auto integer = [&](const char* key, int& out) {
     const auto it = j.find(key);

@@ -121,12 +121,10 @@ std::optional<std::int32_t> CheckedInt32(std::int64_t v) {
 }  // namespace
 
 std::string TextForm(const Json::Value& value) {
-  switch (value.kind()) {
-    case Json::Value::Kind::String: return *value.AsString();
-    case Json::Value::Kind::Number: return NumberTextForm(*value.AsNumber());
-    case Json::Value::Kind::Bool: return *value.AsBool() ? "True" : "False";
-    default: return {};
-  }
+  if (const std::string* text = Json::AsString(value)) return *text;
+  if (const std::optional<double> d = Json::AsNumber(value)) return NumberTextForm(*d);
+  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+  return {};
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
@@ -184,19 +182,19 @@ std::int32_t ParseInt32Strict(std::string_view s) {
 }
 
 std::optional<std::int32_t> Int32FromValue(const Json::Value& value) {
-  if (const double* d = value.AsNumber(); d && IsPlainWhole(*d)) {
+  if (const std::optional<double> d = Json::AsNumber(value); d && IsPlainWhole(*d)) {
     return CheckedInt32(static_cast<std::int64_t>(*d));
   }
   return ParseInt32(TextForm(value));
 }
 
 std::optional<float> FloatFromValue(const Json::Value& value) {
-  if (const double* d = value.AsNumber(); d && IsPlainWhole(*d)) return static_cast<float>(*d);
+  if (const std::optional<double> d = Json::AsNumber(value); d && IsPlainWhole(*d)) return static_cast<float>(*d);
   return ParseFloat(TextForm(value));
 }
 
 std::int32_t Int32FromValueStrict(const Json::Value& value) {
-  if (const double* d = value.AsNumber(); d && IsPlainWhole(*d)) {
+  if (const std::optional<double> d = Json::AsNumber(value); d && IsPlainWhole(*d)) {
     if (const auto r = CheckedInt32(static_cast<std::int64_t>(*d))) return *r;
     throw Utils::OverflowError("outside the int32 range: " + TextForm(value));
   }
@@ -204,7 +202,7 @@ std::int32_t Int32FromValueStrict(const Json::Value& value) {
 }
 
 const Json::Value& parseJsonKey(const Json::Value& jsonObj, std::string_view key) {
-  const Json::Value* v = jsonObj.Find(key);
+  const Json::Value* v = Json::Find(jsonObj, key);
   return v ? *v : None();
 }
 
@@ -213,17 +211,17 @@ std::string parseJsonString(const Json::Value& jsonObj, std::string_view fieldNa
 }
 
 std::int32_t parseJsonInt(const Json::Value& jsonObj, std::string_view fieldName) {
-  if (jsonObj.IsNone()) throw Utils::NullReferenceError("no object to read \"" + std::string(fieldName) + "\" from");
-  if (!jsonObj.IsMap()) throw Utils::InvalidCastError("not an object: cannot read \"" + std::string(fieldName) + "\"");
-  const Json::Value* v = jsonObj.Find(fieldName);
+  if (jsonObj.is_null()) throw Utils::NullReferenceError("no object to read \"" + std::string(fieldName) + "\" from");
+  if (!jsonObj.is_object()) throw Utils::InvalidCastError("not an object: cannot read \"" + std::string(fieldName) + "\"");
+  const Json::Value* v = Json::Find(jsonObj, fieldName);
   if (!v) throw Utils::KeyNotFoundError("member not found: \"" + std::string(fieldName) + "\"");
-  if (v->IsNone()) throw Utils::NullReferenceError("member is null: \"" + std::string(fieldName) + "\"");
+  if (v->is_null()) throw Utils::NullReferenceError("member is null: \"" + std::string(fieldName) + "\"");
   return Int32FromValue(*v).value_or(0);
 }
 
 float parseJsonFloat(const Json::Value& jsonObj, std::string_view fieldName) {
-  const Json::Value* v = jsonObj.Find(fieldName);
-  if (!v || v->IsNone()) {
+  const Json::Value* v = Json::Find(jsonObj, fieldName);
+  if (!v || v->is_null()) {
     throw Utils::NullReferenceError("no value for \"" + std::string(fieldName) + "\"");
   }
   return FloatFromValue(*v).value_or(0.0f);
@@ -231,7 +229,7 @@ float parseJsonFloat(const Json::Value& jsonObj, std::string_view fieldName) {
 
 std::int32_t tryParseJsonInt(const Json::Value& jsonObj, std::string_view fieldName,
                              std::int32_t defaultVal) {
-  const Json::Value* v = jsonObj.Find(fieldName);
+  const Json::Value* v = Json::Find(jsonObj, fieldName);
   if (!v) return defaultVal;
   return Int32FromValue(*v).value_or(0);
 }

@@ -58,7 +58,7 @@ std::int32_t tryParseJsonInt(const Json::Value& jsonObj, std::string_view fieldN
 template <typename F>
 auto parseJsonObjList(const Json::Value& jsonObj, std::string_view fieldName, F&& convertFunc)
     -> std::optional<std::vector<std::invoke_result_t<F&, const Json::Value&>>> {
-  const Json::List* list = parseJsonKey(jsonObj, fieldName).AsList();
+  const Json::List* list = Json::AsList(parseJsonKey(jsonObj, fieldName));
   if (!list) return std::nullopt;
   std::vector<std::invoke_result_t<F&, const Json::Value&>> out;
   out.reserve(list->size());

@@ -61,10 +61,10 @@ std::int32_t ReadSide(const Json::Value& level, const char* field) {
 
 // Says what is wrong with the whole text before any member is looked for.
 const Json::Value& LevelObject(const Json::Value& value) {
-  if (value.IsNone()) {
+  if (value.is_null()) {
     throw Utils::NullReferenceError("level text is not JSON (empty, damaged or truncated)");
   }
-  if (!value.IsMap()) throw Utils::InvalidCastError("level text is not a JSON object");
+  if (!value.is_object()) throw Utils::InvalidCastError("level text is not a JSON object");
   return value;
 }
 
@@ -76,7 +76,7 @@ MapData::MapObject::MapObject(const Json::Value& jsonObj) {
   Position.y = ReadCoordinate(jsonObj, "y");
   Size.x = ReadCoordinate(jsonObj, "width");
   Size.y = ReadCoordinate(jsonObj, "height");
-  const Json::List* properties = ext::parseJsonKey(jsonObj, "properties").AsList();
+  const Json::List* properties = Json::AsList(ext::parseJsonKey(jsonObj, "properties"));
   if (!properties) throw Utils::NullReferenceError("object has no \"properties\" list");
   for (const Json::Value& property : *properties) {
     const std::string name = ext::parseJsonString(property, "name");
@@ -104,7 +104,7 @@ MapData::MapData(const Json::Value& value) {
   Size.y = ReadSide(jsonObj, "height");
   TileWidth = ext::parseJsonInt(jsonObj, "tilewidth");
   TileHeight = ext::parseJsonInt(jsonObj, "tileheight");
-  const Json::List* layers = ext::parseJsonKey(jsonObj, "layers").AsList();
+  const Json::List* layers = Json::AsList(ext::parseJsonKey(jsonObj, "layers"));
   if (!layers) throw Utils::NullReferenceError("level has no \"layers\" list");
   for (const Json::Value& layer : *layers) {
     const std::string name = ext::parseJsonString(layer, "name");

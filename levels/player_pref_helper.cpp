@@ -72,12 +72,12 @@ std::optional<std::vector<std::string>> PlayerPrefHelper::GetIgnoreLevels() {
   const std::string text = GetString(GameConfig::IgnoreLevels, "");
   if (text.empty()) return std::nullopt;
   const Json::Value decoded = GenericsJSONParser::JsonDecode(text);
-  const Json::List* list = decoded.AsList();
+  const Json::List* list = Json::AsList(decoded);
   if (!list) return std::nullopt;
   std::vector<std::string> names;
   names.reserve(list->size());
   for (const Json::Value& item : *list) {
-    const std::string* name = item.AsString();
+    const std::string* name = Json::AsString(item);
     if (!name) return std::nullopt;
     names.push_back(*name);
   }

@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core
   xvfb xauth xdotool
   emscripten nodejs node-acorn googletest
-  chromium brotli zlib1g-dev
+  chromium brotli zlib1g-dev opus-tools
 )
 # Some Node.js builds bring their own npm; Debian's nodejs needs its npm package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,13 +1,15 @@
 // Makes the web page's folder around the linked game.js and game.wasm:
 //   node make_page.mjs --out DIR --game DIR --assets DIR --src DIR
-// It writes index.html, game.js, game.wasm, assets.tar.gz (the files of the assets
-// folder that the game reads, in one compressed bundle), manifest.webmanifest with
-// the icons, and sw.js with the page's files and a version made from their contents.
+// It writes index.html, game.js, game.wasm, assets.tar (the files of the assets
+// folder that the game reads, in one bundle, its pictures of 256 colours), manifest.webmanifest
+// with the icons, and sw.js with the page's files and a version made from their contents.
 // The same inputs give the same bytes, so an unchanged build keeps its version.
+import {execFileSync} from "node:child_process";
 import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
-import zlib from "node:zlib";
+
+import {indexedPicture, palettise, thumbnail} from "./palette.mjs";
 
 function args() {
   const out = {};
@@ -34,11 +36,63 @@ function walk(root, dir = "") {
   });
 }
 
+// A picture of the page's download, paletted (apps/web/palette.mjs); other files as they are.
+function pageBytes(file) {
+  const bytes = fs.readFileSync(file);
+  return file.endsWith(".png") ? palettise(bytes).bytes : bytes;
+}
+
+// A clip as Ogg Opus (opus-tools), which the browser decodes: a fifth of the WAV's
+// bytes at a rate no ear tells from it. The serial number is fixed, so the bytes repeat.
+function opus(file) {
+  try {
+    return execFileSync("opusenc", ["--quiet", "--bitrate", "64", "--serial", "1", file, "-"], {maxBuffer: 1 << 26});
+  } catch (error) {
+    throw new Error(`opusenc could not encode ${file} (scripts/install-deps.sh installs opus-tools): ${error.message}`);
+  }
+}
+
+// The bundle's entries, [name, bytes]: clips as Opus (the page turns them back into
+// WAV files before main() runs), pictures as indexed pictures (the renderer takes
+// "x.ipic" before "x.png"), JSON without its indentation, the rest as they are.
+function bundleEntries(root, files) {
+  return files.map((rel) => {
+    const file = path.join(root, rel);
+    if (/^Audio\/.*\.wav$/.test(rel)) return [rel.replace(/\.wav$/, ".opus"), opus(file)];
+    if (rel.endsWith(".png")) {
+      // The page's renderer reads no PNG.
+      const indexed = indexedPicture(fs.readFileSync(file));
+      if (!indexed) throw new Error(`${rel}: not an 8-bit RGB or RGBA PNG, which the page's bundle needs`);
+      return [rel.replace(/\.png$/, ".ipic"), indexed];
+    }
+    if (rel.endsWith(".json")) return [rel, minified(fs.readFileSync(file))];
+    return [rel, pageBytes(file)];
+  });
+}
+
+// JSON text without the white space between its tokens (the level files are written
+// indented); everything else byte for byte.
+function minified(bytes) {
+  const out = [];
+  let inText = false;
+  for (let i = 0; i < bytes.length; i++) {
+    const c = bytes[i];
+    if (inText) {
+      out.push(c);
+      if (c === 0x5c) out.push(bytes[++i]);  // an escaped character
+      else if (c === 0x22) inText = false;
+    } else if (c !== 0x20 && c !== 0x0a && c !== 0x0d && c !== 0x09) {
+      out.push(c);
+      if (c === 0x22) inText = true;
+    }
+  }
+  return Buffer.from(out);
+}
+
 // A ustar archive with fixed owners, modes and times.
-function tar(root, files) {
+function tar(entries) {
   const blocks = [];
-  for (const rel of files) {
-    const data = fs.readFileSync(path.join(root, rel));
+  for (const [rel, data] of entries) {
     const header = Buffer.alloc(512);
     let name = rel, prefix = "";
     if (Buffer.byteLength(name) > 100) {
@@ -76,16 +130,22 @@ function put(name, bytes) {
 
 put("game.js", fs.readFileSync(path.join(opt.game, "game.js")));
 put("game.wasm", fs.readFileSync(path.join(opt.game, "game.wasm")));
-put("index.html", fs.readFileSync(path.join(opt.src, "index.html")));
+// The first paint's backdrop: the start-up scene's picture, small, inside the page.
+const backdrop = thumbnail(fs.readFileSync(path.join(opt.assets, "Sprites", "background_1.png")), 18, 32);
+put("index.html", fs.readFileSync(path.join(opt.src, "index.html"), "utf8")
+                      .replace("@BACKDROP@", `data:image/png;base64,${backdrop.toString("base64")}`));
 
 // The icons go beside the page; the levels' tileset picture is for the level editor.
 const assetFiles = walk(opt.assets).filter((rel) => !rel.startsWith("Icons/") && !/^Levels\/.*\.png$/.test(rel));
-// gzip's header carries no time or name when written by zlib, so the bytes repeat.
-put("assets.tar.gz", zlib.gzipSync(tar(opt.assets, assetFiles), {level: 9}));
+// Left uncompressed: the server compresses it on the way (Brotli packs the level files
+// far tighter than gzip), and the browser unpacks it as it does any file.
+put("assets.tar", tar(bundleEntries(opt.assets, assetFiles)));
 
 const icons = [192, 512].map((size) => {
   const name = `icon-${size}.png`;
-  put(name, fs.readFileSync(path.join(opt.assets, "Icons", name)));
+  // 64 colours: the icon's soft gradient and edges, off by at most 4 of 255 in the
+  // gradient, look the same at any size a launcher shows.
+  put(name, palettise(fs.readFileSync(path.join(opt.assets, "Icons", name)), 64).bytes);
   return {src: name, sizes: `${size}x${size}`, type: "image/png", purpose: "any maskable"};
 });
 put("manifest.webmanifest", JSON.stringify({
@@ -112,6 +172,12 @@ const worker = fs.readFileSync(path.join(opt.src, "sw.js"), "utf8")
                    .replace("@VERSION@", version)
                    .replace("@FILES@", JSON.stringify(files));
 put("sw.js", worker);
+
+// The folder holds the page alone: files an earlier build made and this one did not go.
+for (const name of fs.readdirSync(opt.out)) {
+  const file = path.join(opt.out, name);
+  if (!written.has(name) && fs.statSync(file).isFile()) fs.rmSync(file);
+}
 
 let total = 0;
 for (const bytes of written.values()) total += bytes.length;

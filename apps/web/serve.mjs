@@ -20,6 +20,7 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
   ".png": "image/png",
   ".gz": "application/gzip",
+  ".tar": "application/x-tar",
   ".css": "text/css; charset=utf-8",
 };
 // Quick enough to compress a build's files on their first request.

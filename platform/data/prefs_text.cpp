@@ -6,10 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/log.h"
 #include "platform/core/quoted.h"
+#include "platform/data/json.h"
 
 namespace platform::PrefsText {
 namespace {
@@ -42,7 +41,9 @@ std::optional<PrefValue> AsString(const json& v) {
 }  // namespace
 
 PrefMap Decode(std::string_view text) {
-  const json doc = json::parse(text);  // throws on damage
+  std::string why;
+  const json doc = ReadJson(text, {}, &why);
+  if (doc.is_discarded()) throw std::runtime_error(why);
   if (!doc.is_object()) throw std::runtime_error("not an object");
   PrefMap values;
   auto read = [&](const char* section, const char* kind, auto convert) {

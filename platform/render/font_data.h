@@ -1,7 +1,8 @@
 // Fonts as the renderer draws them: glyphs baked at build time into one atlas of
 // signed distances (tools/fontbake, from Debian's DejaVu Sans and DejaVu Sans Bold),
-// so text stays sharp at any size. Distances are stored as bytes: 128 on the outline,
-// higher inside, `spread` pixels (at the baked size) from 128 to 0 or 255.
+// so text stays sharp at any size. A distance is 0.5 on the outline, higher inside,
+// `spread` pixels (at the baked size) from 0.5 to 0 or 1. The atlas keeps it in a few
+// steps over the band the shader reads (beyond it a texel is simply in or out).
 #pragma once
 
 #include <cstddef>
@@ -40,8 +41,10 @@ struct BakedFontSet {
   float pixelHeight;   // the size the faces were baked at
   float spread;        // pixels of distance from the outline to 0 or 255
   int atlasWidth, atlasHeight;
-  const unsigned char* png;  // the atlas, one grey channel
-  std::size_t pngSize;
+  // The atlas row by row from the top, a texel a byte: t stands for the distance
+  // distanceLow + t * distanceStep.
+  const unsigned char* texels;
+  float distanceLow, distanceStep;
   FontFace regular;
   FontFace bold;
 };

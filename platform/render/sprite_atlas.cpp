@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include "platform/data/json.h"
 
 namespace platform {
 
 bool SpriteAtlas::AddSheet(std::string_view text, int page) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = ReadJson(text);
   if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return false;
   const float w = doc.value("width", 0.0f), h = doc.value("height", 0.0f);
   if (w <= 0.0f || h <= 0.0f) return false;

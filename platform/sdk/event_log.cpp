@@ -1,5 +1,6 @@
 #include "platform/sdk/event_log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -27,18 +28,36 @@ Sink& S() {
   return *sink;
 }
 
+// A value's JSON text. Text that is not UTF-8 is written with U+FFFD, never refused.
+std::string Text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The line's members in the order written: time, sdk, event, then the parameters in
+// the order given (a repeated name keeps its first place and takes the last value).
+// Put together here rather than with an ordered JSON object, which would build a second
+// copy of the JSON library into the web page.
 std::string Encode(std::string_view sdk, std::string_view event, const std::vector<Parameter>& params) {
-  nlohmann::ordered_json line;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 1000.0;
-  line["sdk"] = sdk;
-  line["event"] = event;
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  const double time = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / 1000.0;
+  std::vector<std::pair<const std::string*, nlohmann::json>> values;
   for (const Parameter& p : params) {
-    std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
+    nlohmann::json v;
+    std::visit([&](const auto& x) { v = x; }, p.value);
+    auto same = std::find_if(values.begin(), values.end(), [&](const auto& e) { return *e.first == p.name; });
+    if (same != values.end()) {
+      same->second = std::move(v);
+    } else {
+      values.emplace_back(&p.name, std::move(v));
+    }
   }
-  line["params"] = std::move(values);
-  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string line = "{\"time\":" + Text(time) + ",\"sdk\":" + Text(sdk) + ",\"event\":" + Text(event) +
+                     ",\"params\":{";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) line += ',';
+    line += Text(*values[i].first) + ':' + Text(values[i].second);
+  }
+  return line + "}}";
 }
 
 bool AppendTo(const std::filesystem::path& file, const std::string& line, std::string& why) {

@@ -12,9 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/data/file_system.h"
+#include "platform/data/json.h"
 #include "platform/data/prefs.h"
 #include "platform/net/http.h"
 #include "platform/sdk/sdk_worker.h"
@@ -54,7 +53,7 @@ std::int64_t NowMs() {
 }
 
 std::optional<Values> Decode(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = platform::ReadJson(text);
   if (!doc.is_object()) return std::nullopt;
   Values values;
   for (const auto& [key, value] : doc.items()) {
@@ -334,8 +333,11 @@ std::string FormatUtc(std::int64_t ms) {
   std::tm utc{};
   // gmtime's result is copied at once; only the frame thread formats times.
   if (const std::tm* t = std::gmtime(&seconds)) utc = *t;
-  char out[32];
-  return std::string(out, std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%SZ", &utc));
+  // Formatted by hand: the web build's strftime is a large piece of script.
+  char out[80];
+  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return out;
 }
 
 std::int64_t RetryAfterEndMs(const std::string& header, std::int64_t nowMs, std::int64_t fallbackMs) {

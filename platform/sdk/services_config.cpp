@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/log.h"
 #include "platform/core/system.h"
 #include "platform/data/atomic_file.h"
+#include "platform/data/json.h"
 
 namespace platform::sdk {
 namespace {
@@ -132,7 +131,7 @@ bool ServicesConfig::Apply(std::string_view key, std::string_view text) {
 }
 
 bool ServicesConfig::ApplyJson(std::string_view json) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  const nlohmann::json doc = platform::ReadJson(json);
   if (!doc.is_object()) return false;
   for (const auto& [key, value] : doc.items()) {
     std::string text;

@@ -12,14 +12,14 @@ using Json::Value;
 
 TEST(JsonDecode, BuildsTheTree) {
   const Value v = JsonDecode(R"({"m":{"k":"t"},"l":[1,2.5,-3e2],"s":"a\u00e9\n","b":true,"f":false,"n":null})");
-  ASSERT_TRUE(v.IsMap());
-  EXPECT_EQ(*v.Find("m")->Find("k")->AsString(), "t");
-  EXPECT_EQ(*v.Find("l"), Value(Json::List{1.0, 2.5, -300.0}));
-  EXPECT_EQ(*v.Find("s")->AsString(), "a\xc3\xa9\n");
-  EXPECT_EQ(*v.Find("b"), Value(true));
-  EXPECT_EQ(*v.Find("f"), Value(false));
-  EXPECT_TRUE(v.Find("n")->IsNone());
-  EXPECT_EQ(v.Find("missing"), nullptr);
+  ASSERT_TRUE(v.is_object());
+  EXPECT_EQ(*Json::AsString(*Json::Find(*Json::Find(v, "m"), "k")), "t");
+  EXPECT_EQ(*Json::Find(v, "l"), Value(Json::List{1.0, 2.5, -300.0}));
+  EXPECT_EQ(*Json::AsString(*Json::Find(v, "s")), "a\xc3\xa9\n");
+  EXPECT_EQ(*Json::Find(v, "b"), Value(true));
+  EXPECT_EQ(*Json::Find(v, "f"), Value(false));
+  EXPECT_TRUE(Json::Find(v, "n")->is_null());
+  EXPECT_EQ(Json::Find(v, "missing"), nullptr);
 }
 
 TEST(JsonDecode, NumbersAreDoubles) {
@@ -38,8 +38,8 @@ TEST(JsonDecode, NumbersAreDoubles) {
   };
   for (const Case& c : cases) {
     const Value v = JsonDecode(c.text);
-    ASSERT_TRUE(v.IsNumber()) << c.text;
-    EXPECT_EQ(*v.AsNumber(), c.value) << c.text;
+    ASSERT_TRUE(v.is_number_float()) << c.text;
+    EXPECT_EQ(v.get<double>(), c.value) << c.text;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(JsonDecode, AnyFaultGivesNone) {
       "// comment\n1",
   };
   for (const char* text : cases) {
-    EXPECT_TRUE(JsonDecode(text).IsNone()) << text;
+    EXPECT_TRUE(JsonDecode(text).is_null()) << text;
   }
 }
 
@@ -88,9 +88,9 @@ TEST(JsonDecode, NestingIsBounded) {
   const int limit = GenericsJSONParser::MaxDepth;
   const std::string ok = std::string(limit, '[') + std::string(limit, ']');
   const std::string deep = std::string(limit + 1, '[') + std::string(limit + 1, ']');
-  EXPECT_TRUE(JsonDecode(ok).IsList());
-  EXPECT_TRUE(JsonDecode(deep).IsNone());
-  EXPECT_TRUE(JsonDecode(std::string(1000000, '[')).IsNone());
+  EXPECT_TRUE(JsonDecode(ok).is_array());
+  EXPECT_TRUE(JsonDecode(deep).is_null());
+  EXPECT_TRUE(JsonDecode(std::string(1000000, '[')).is_null());
 }
 
 TEST(JsonEncode, WritesCompactTextThatReadsBack) {
@@ -101,6 +101,13 @@ TEST(JsonEncode, WritesCompactTextThatReadsBack) {
   const std::string text = JsonEncode(v);
   EXPECT_EQ(text, R"({"a":"q\"\\\n\u0001)" "\xc3\xa9" R"(","b":[1,0.5,-1e-07,1e+300,0.1],"n":null,"t":true})");
   EXPECT_EQ(JsonDecode(text), v);
+}
+
+// Bytes that are not UTF-8 would make text no decoder reads back (a saved list lost
+// whole); they are written as U+FFFD, and the rest of the value survives.
+TEST(JsonEncode, TextThatIsNotUtf8ReadsBack) {
+  const std::string text = JsonEncode(Value(Json::List{"ok", "bad\xff"}));
+  EXPECT_EQ(JsonDecode(text), Value(Json::List{"ok", "bad\xef\xbf\xbd"}));
 }
 
 }  // namespace

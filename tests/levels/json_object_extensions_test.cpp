@@ -132,9 +132,9 @@ const Value kObj = GenericsJSONParser::JsonDecode(
 
 TEST(Readers, ParseJsonKeyAndString) {
   EXPECT_EQ(ext::parseJsonKey(kObj, "n"), Value(12.0));
-  EXPECT_TRUE(ext::parseJsonKey(kObj, "missing").IsNone());
-  EXPECT_TRUE(ext::parseJsonKey(Value(Json::List{}), "n").IsNone());
-  EXPECT_TRUE(ext::parseJsonKey(Value(), "n").IsNone());
+  EXPECT_TRUE(ext::parseJsonKey(kObj, "missing").is_null());
+  EXPECT_TRUE(ext::parseJsonKey(Value(Json::List{}), "n").is_null());
+  EXPECT_TRUE(ext::parseJsonKey(Value(), "n").is_null());
 
   EXPECT_EQ(ext::parseJsonString(kObj, "n"), "12");
   EXPECT_EQ(ext::parseJsonString(kObj, "f"), "1.5");

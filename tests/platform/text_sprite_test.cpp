@@ -19,7 +19,7 @@ const FontGlyph kGlyphs[] = {
     {'A', 0, 0, 8, 10, 1, -10, 10}, {'B', 10, 0, 8, 10, 1, -10, 10},
 };
 const FontKern kKerns[] = {{'A', 'B', -2}};
-const BakedFontSet kSet{20.0f, 4.0f, 100, 50, nullptr, 0,
+const BakedFontSet kSet{20.0f, 4.0f, 100, 50, nullptr, 0, 1,
                         {"Test", 16.0f, -4.0f, 2.0f, kGlyphs, 4, kKerns, 1},
                         {"Test", 16.0f, -4.0f, 2.0f, kGlyphs, 4, kKerns, 1}};
 

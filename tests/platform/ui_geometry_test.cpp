@@ -68,7 +68,7 @@ TEST_F(UiGeometryTest, PicturesStretchFitOrSliceAndRunsFollowTexturesAndCameras)
 TEST_F(UiGeometryTest, TurnedItemsKeepTheirCornersAndTextsFollowThem) {
   // A text on a rectangle turned a quarter counter-clockwise: its line runs upwards.
   const FontGlyph glyphs[] = {{'?', 0, 0, 10, 10, 0, -10, 10}, {'A', 0, 0, 10, 10, 0, -10, 10}};
-  const BakedFontSet fonts{20.0f, 4.0f, 100, 100, nullptr, 0, {"T", 16, -4, 0, glyphs, 2, nullptr, 0},
+  const BakedFontSet fonts{20.0f, 4.0f, 100, 100, nullptr, 0, 1, {"T", 16, -4, 0, glyphs, 2, nullptr, 0},
                            {"T", 16, -4, 0, glyphs, 2, nullptr, 0}};
   UiItem text;
   text.kind = UiKind::Text;

@@ -146,6 +146,7 @@ test("the settings button opens the popup, and its switch turns the sound off", 
 test("with the network off, a reload still starts the game", async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await phone.setOffline(true);
+  const before = errors.length;
   try {
     await page.reload();
     const s = await waitForState(page, playable, "the game to start offline");
@@ -155,6 +156,10 @@ test("with the network off, a reload still starts the game", async () => {
     assert.ok(colourCount(shot) > 12);
   } finally {
     await phone.setOffline(false);
+    // The remote configuration cannot be fetched offline, and the browser logs the
+    // failed load itself; the game plays on from its cache or defaults.
+    const offline = errors.splice(before);
+    errors.push(...offline.filter((text) => text !== "Failed to load resource: net::ERR_FAILED"));
   }
 });
 

@@ -1,5 +1,5 @@
 // fontbake: bakes TrueType faces into a signed-distance glyph atlas and writes it as
-// a C++ source file (the atlas as PNG bytes, the glyph and kerning tables), so the
+// a C++ source file (the atlas as 5-bit texels, the glyph and kerning tables), so the
 // game carries its font without shipping the font file. Run by the build:
 //   fontbake OUT.cpp REGULAR.ttf BOLD.ttf
 #include <algorithm>
@@ -12,9 +12,6 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-#include "tools/png_deflate.h"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -25,6 +22,12 @@ constexpr float kPixelHeight = 32.0f;
 constexpr int kPadding = 4;  // pixels of distance field around each glyph
 constexpr float kSpread = 4.0f;
 constexpr int kAtlasWidth = 1024;
+// The distances the shader reads (the outline, the halo and the smoothing of small
+// text) all lie between these; outside them a texel is simply inside or outside. Spread
+// over this band alone, 32 steps keep the outline within a tenth of a baked pixel (16
+// let large titles' edges wobble), and the atlas rides in the download at 5 bits a texel.
+constexpr float kLow = 0.15f, kHigh = 0.85f;
+constexpr int kSteps = 31;
 
 // Printable ASCII and the few others the game's texts may use.
 std::vector<int> Codepoints() {
@@ -132,8 +135,8 @@ int main(int argc, char** argv) {
       shelf = std::max(shelf, g.h);
     }
   }
-  int height = 1;
-  while (height < y + shelf) height *= 2;
+  // Only the rows the glyphs use.
+  const int height = y + shelf;
   std::vector<unsigned char> atlas(static_cast<std::size_t>(kAtlasWidth * height), 0);
   for (const Face& f : faces) {
     for (const Glyph& g : f.glyphs) {
@@ -142,11 +145,12 @@ int main(int argc, char** argv) {
       }
     }
   }
-  int pngSize = 0;
-  unsigned char* png = stbi_write_png_to_mem(atlas.data(), kAtlasWidth, kAtlasWidth, height, 1, &pngSize);
-  if (!png) return 1;
-  const std::vector<unsigned char> pngBytes(png, png + pngSize);
-  STBIW_FREE(png);
+  // A texel a byte, 0 to kSteps.
+  std::vector<unsigned char> texels(atlas.size());
+  for (std::size_t i = 0; i < atlas.size(); ++i) {
+    const float d = (atlas[i] / 255.0f - kLow) / (kHigh - kLow);
+    texels[i] = static_cast<unsigned char>(std::clamp(static_cast<int>(d * kSteps + 0.5f), 0, kSteps));
+  }
 
   std::FILE* out = std::fopen(argv[1], "w");
   if (!out) {
@@ -154,14 +158,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fprintf(out, "// Made by tools/fontbake at build time. Do not edit.\n#include \"platform/render/font_data.h\"\n\n");
-  std::fprintf(out, "namespace platform {\nnamespace {\n\nconst unsigned char kAtlasPng[] = {\n");
-  Array(out, pngBytes);
+  std::fprintf(out, "namespace platform {\nnamespace {\n\nconst unsigned char kAtlasTexels[] = {\n");
+  Array(out, texels);
   std::fprintf(out, "};\n\n");
   Tables(out, faces[0], "Regular");
   Tables(out, faces[1], "Bold");
   std::fprintf(out, "\n}  // namespace\n\nconst BakedFontSet& BakedFonts() {\n  static const BakedFontSet set{\n");
-  std::fprintf(out, "      %.1ff, %.1ff, %d, %d, kAtlasPng, sizeof kAtlasPng,\n", kPixelHeight, kSpread, kAtlasWidth,
-               height);
+  std::fprintf(out, "      %.1ff, %.1ff, %d, %d, kAtlasTexels, %.2ff, %.9gf,\n", kPixelHeight, kSpread, kAtlasWidth,
+               height, kLow, (kHigh - kLow) / kSteps);
   const char* ids[] = {"Regular", "Bold"};
   for (int i = 0; i < 2; ++i) {
     const Face& f = faces[i];

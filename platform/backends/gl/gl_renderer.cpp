@@ -9,11 +9,14 @@
 #include "platform/backends/gl/shaders.h"
 #include "platform/core/log.h"
 #include "platform/data/resources.h"
+#include "platform/render/indexed_picture.h"
 
+#if !TESSARY_NO_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+#endif
 
 namespace platform::gl {
 namespace {
@@ -22,7 +25,7 @@ constexpr std::uint32_t kMaxBatch = 4096;  // instances per draw call
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.4f, 1.0f, -0.6f));  // towards the light
 
 // `prefix` (may be none) goes in front of `source`.
-unsigned Compile(GLenum kind, const char* prefix, const char* source) {
+unsigned StartCompile(GLenum kind, const char* prefix, const char* source) {
   const unsigned shader = glCreateShader(kind);
   const char* parts[2] = {prefix, source};
   if (prefix) {
@@ -31,42 +34,55 @@ unsigned Compile(GLenum kind, const char* prefix, const char* source) {
     glShaderSource(shader, 1, &source, nullptr);
   }
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(std::string("GL shader does not compile: ") + log);
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
-unsigned Link(const char* vertexPrefix, const char* vertex, const char* fragment) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, nullptr, fragment);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  const unsigned program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+// A program whose shaders are compiling and which is linking: nothing is asked of the
+// driver until every program has been started, as each question waits for the answer
+// (on the web, the browser's compiler runs the programs side by side meanwhile).
+struct Linking {
+  unsigned vs = 0, fs = 0, program = 0;
+};
+
+Linking StartLink(const char* vertexPrefix, const char* vertex, const char* fragment) {
+  Linking l;
+  l.vs = StartCompile(GL_VERTEX_SHADER, vertexPrefix, vertex);
+  l.fs = StartCompile(GL_FRAGMENT_SHADER, nullptr, fragment);
+  l.program = glCreateProgram();
+  glAttachShader(l.program, l.vs);
+  glAttachShader(l.program, l.fs);
+  glLinkProgram(l.program);
+  return l;
+}
+
+bool Compiled(unsigned shader) {
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  Log::Error(std::string("GL shader does not compile: ") + log);
+  return false;
+}
+
+// The linked program, or 0 (with the reason logged); the shaders go either way.
+unsigned FinishLink(const Linking& l) {
+  const bool vertexCompiled = Compiled(l.vs);  // both asked, so both logs are written
+  const bool compiled = Compiled(l.fs) && vertexCompiled;
+  glDeleteShader(l.vs);
+  glDeleteShader(l.fs);
+  GLint ok = 0;
+  if (compiled) glGetProgramiv(l.program, GL_LINK_STATUS, &ok);
+  if (compiled && !ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glGetProgramInfoLog(l.program, sizeof log, nullptr, log);
     Log::Error(std::string("GL program does not link: ") + log);
-    glDeleteProgram(program);
+  }
+  if (!ok) {
+    glDeleteProgram(l.program);
     return 0;
   }
-  return program;
+  return l.program;
 }
 
 // A unit box: 4 corners a face so each face has its own normal. Position, normal.
@@ -142,20 +158,16 @@ GlRenderer::GlRenderer(const BakedFontSet* fonts)
   _pages.push_back(white);
   LoadSheet();
 
-  if (_fonts && _fonts->png) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* grey = stbi_load_from_memory(_fonts->png, static_cast<int>(_fonts->pngSize), &w, &h, &n, 1);
-    if (grey) {
-      glGenTextures(1, &_fontTexture);
-      glBindTexture(GL_TEXTURE_2D, _fontTexture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, grey);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      stbi_image_free(grey);
-    }
+  if (_fonts && _fonts->texels) {
+    glGenTextures(1, &_fontTexture);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _fonts->atlasWidth, _fonts->atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 _fonts->texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   if (!_fontTexture) _fontTexture = white;
 
@@ -186,9 +198,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::BuildPrograms() {
-  _meshProgram = Link(kInstancedInputs, kMeshVertex, kMeshFragment);
-  _spriteProgram = Link(kInstancedInputs, kSpriteVertex, kSpriteFragment);
-  _uiProgram = Link(nullptr, kUiVertex, kUiFragment);
+  const Linking mesh = StartLink(kInstancedInputs, kMeshVertex, kMeshFragment);
+  const Linking sprite = StartLink(kInstancedInputs, kSpriteVertex, kSpriteFragment);
+  const Linking ui = StartLink(nullptr, kUiVertex, kUiFragment);
+  _meshProgram = FinishLink(mesh);
+  _spriteProgram = FinishLink(sprite);
+  _uiProgram = FinishLink(ui);
   if (!_meshProgram || !_spriteProgram || !_uiProgram) return false;
   _meshViewProjection = glGetUniformLocation(_meshProgram, "uViewProjection");
   _meshLit = glGetUniformLocation(_meshProgram, "uLit");
@@ -202,6 +217,9 @@ bool GlRenderer::BuildPrograms() {
   glUseProgram(_uiProgram);
   glUniform1i(glGetUniformLocation(_uiProgram, "uPicture"), 0);
   glUniform1i(glGetUniformLocation(_uiProgram, "uFont"), 1);
+  // The texture reads a texel t as t / 255.
+  glUniform2f(glGetUniformLocation(_uiProgram, "uFontRange"), _fonts ? _fonts->distanceLow : 0.0f,
+              _fonts ? _fonts->distanceStep * 255.0f : 1.0f);
   glUseProgram(0);
   return true;
 }
@@ -254,27 +272,42 @@ void GlRenderer::BindInstances(const Mesh& mesh, std::size_t first) {
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uv)));
 }
 
-int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height) {
-  const std::optional<std::string> bytes = Resources::LoadText(path);
-  if (!bytes) return -1;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
-                                      &w, &h, &n, 4);
-  if (!px) {
-    Log::Warning("Picture cannot be read: " + path);
-    return -1;
-  }
-  // Premultiplied, so filtering never pulls in the colour of clear pixels.
-  for (int i = 0; i < w * h; ++i) {
-    stbi_uc* p = px + i * 4;
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<stbi_uc>((p[c] * p[3] + 127) / 255);
+int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, int* height, int intoPage) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  // The indexed form first, which the web page ships; else the PNG.
+  if (const std::optional<std::string> indexed = Resources::LoadText(IndexedPictureName(path))) {
+    std::string why;
+    if (!DecodeIndexedPicture(*indexed, w, h, px, why)) {
+      Log::Warning("Picture cannot be read (" + why + "): " + IndexedPictureName(path));
+      return -1;
+    }
+  } else {
+#if TESSARY_NO_PNG
+    return -1;  // the web page's bundle holds every picture in its indexed form
+#else
+    const std::optional<std::string> bytes = Resources::LoadText(path);
+    if (!bytes) return -1;
+    int n = 0;
+    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                             static_cast<int>(bytes->size()), &w, &h, &n, 4);
+    if (!decoded) {
+      Log::Warning("Picture cannot be read: " + path);
+      return -1;
+    }
+    px.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(decoded);
+    // Premultiplied, so filtering never pulls in the colour of clear pixels.
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
+    }
+#endif
   }
   unsigned tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  stbi_image_free(px);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -283,14 +316,43 @@ int GlRenderer::LoadPicture(const std::string& path, bool mipmaps, int* width, i
   ForgetBindings();
   if (width) *width = w;
   if (height) *height = h;
+  if (intoPage >= 0) {
+    _pages[static_cast<std::size_t>(intoPage)] = tex;
+    return intoPage;
+  }
   _pages.push_back(tex);
   return static_cast<int>(_pages.size() - 1);
 }
 
+// The sheet's rectangles now, its picture on a page kept for it until UploadSheet.
 void GlRenderer::LoadSheet() {
   const std::optional<std::string> rects = Resources::LoadText("Sprites/sprites.json");
-  const int page = rects ? LoadPicture("Sprites/sprites.png", true, nullptr, nullptr) : -1;
-  if (page < 0 || !_atlas.AddSheet(*rects, page)) Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+  const int page = static_cast<int>(_pages.size());
+  if (!rects || !_atlas.AddSheet(*rects, page)) {
+    Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+    return;
+  }
+  _pages.push_back(0);
+  _sheetPage = page;
+}
+
+void GlRenderer::UploadSheet() {
+  const int page = _sheetPage;
+  _sheetPage = -1;
+  if (LoadPicture("Sprites/sprites.png", true, nullptr, nullptr, page) < 0) {
+    Log::Warning("The sprite sheet is missing; sprites draw as plain shapes");
+    _pages[static_cast<std::size_t>(page)] = _pages[0];
+  }
+}
+
+bool GlRenderer::DrawsFromSheet(const RenderList& list) const {
+  for (const DrawItem& i : list.items) {
+    if (i.kind == DrawKind::Sprite && _atlas.Find(i.asset).page == _sheetPage) return true;
+  }
+  for (const UiItem& u : list.ui) {
+    if (u.kind == UiKind::Image && _atlas.Find(u.sprite).page == _sheetPage) return true;
+  }
+  return false;
 }
 
 void GlRenderer::ResolveSprites(const RenderList& list) {
@@ -344,6 +406,10 @@ void GlRenderer::UploadInstances(const RenderList& list) {
 
 void GlRenderer::Draw(const RenderList& list) {
   if (!_ok) return;
+  // The sheet's picture goes up in the second frame, so that the first (the start-up
+  // scene: its backdrop and the name) is not held up by it, unless this one uses it.
+  if (_sheetPage >= 0 && (_drewFrame || DrawsFromSheet(list))) UploadSheet();
+  _drewFrame = true;
   _drawCalls = 0;
   const int width = _width > 0 ? _width : list.screenWidth;
   const int height = _height > 0 ? _height : list.screenHeight;

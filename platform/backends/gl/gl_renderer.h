@@ -59,7 +59,10 @@ class GlRenderer : public RenderBackend {
   Mesh MakeMesh(const std::vector<float>& vertices, const std::vector<std::uint16_t>& indices);
   void BindInstances(const Mesh& mesh, std::size_t firstInstance);
   void LoadSheet();
-  int LoadPicture(const std::string& path, bool mipmaps, int* width, int* height);
+  void UploadSheet();
+  bool DrawsFromSheet(const RenderList& list) const;
+  // The picture as a new page, or into page `intoPage` when that is given.
+  int LoadPicture(const std::string& path, bool mipmaps, int* width, int* height, int intoPage = -1);
   void ResolveSprites(const RenderList& list);
   void DrawCamera(const RenderList& list, std::size_t camera, std::size_t& item);
   void DrawUi(int camera);
@@ -106,6 +109,8 @@ class GlRenderer : public RenderBackend {
   unsigned _uiVao = 0, _uiBuffer = 0, _uiIndices = 0;
   std::size_t _uiCapacity = 0;  // quads
   std::vector<unsigned> _pages;  // picture textures by page
+  int _sheetPage = -1;           // the sheet's page while its picture waits to go up
+  bool _drewFrame = false;
   unsigned _fontTexture = 0;
   SpriteAtlas _atlas;
   std::unordered_set<RenderIds::Id> _missing;  // sprites with no picture, reported once

@@ -112,13 +112,14 @@ in vec4 vColor;
 in float vShade;
 uniform sampler2D uPicture;
 uniform sampler2D uFont;
+uniform vec2 uFontRange;  // the atlas's distance at 0 and its growth to 1
 out vec4 oColor;
 void main() {
   vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
   if (vShade < 0.5) {
     oColor = texture(uPicture, vUv) * tint;
   } else if (vShade < 1.5 || vShade > 2.5) {
-    float d = texture(uFont, vUv).r;
+    float d = uFontRange.x + texture(uFont, vUv).r * uFontRange.y;
     float w = max(fwidth(d) * 0.75, 0.01);
     float fill = smoothstep(0.5 - w, 0.5 + w, d);
     oColor = tint * fill;

@@ -228,6 +228,21 @@ EM_JS(void, web_canvas_origin, (double* left, double* top), {
   HEAPF64[top >> 3] = rect.top;
 });
 
+EM_JS(void, web_frames_start, (void), {
+  var frames = {stopped : false};
+  Module.tessaryFrames = frames;
+  var run = function() {
+    if (frames.stopped) return;
+    _tessary_frame();
+    if (!frames.stopped) requestAnimationFrame(run);
+  };
+  requestAnimationFrame(run);
+});
+
+EM_JS(void, web_frames_stop, (void), {
+  if (Module.tessaryFrames) Module.tessaryFrames.stopped = true;
+});
+
 EM_JS(void, web_page_ready, (void), {
   var loading = document.getElementById("loading");
   if (loading) loading.hidden = true;

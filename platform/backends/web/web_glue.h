@@ -50,6 +50,10 @@ void web_canvas_origin(double* left, double* top);
 void web_safe_insets(double* left, double* bottom, double* right, double* top);
 // The first frame is drawn: the loading indicator goes.
 void web_page_ready(void);
+// Calls tessary_frame on each of the browser's animation frames, until web_frames_stop.
+// (Emscripten's main loop would do the same, but brings its whole browser library.)
+void web_frames_start(void);
+void web_frames_stop(void);
 // The game cannot run or go on: the loading indicator's place says so instead.
 void web_page_failed(const char* text);
 // Holds the browser's Back (1) or lets it go (0): while held, the page keeps a history

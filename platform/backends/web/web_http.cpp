@@ -1,79 +1,125 @@
-// HTTP on the web through the browser's fetch (Emscripten's fetch API; link the page
-// with -sFETCH=1). The answer comes back as a browser callback between frames. A
-// cross-origin server must expose Retry-After (Access-Control-Expose-Headers) for a
-// throttled answer to carry its wait. Compiled only by the web build.
+// HTTP on the web through the browser's fetch. The answer comes back as a browser
+// callback between frames. A cross-origin server must expose Retry-After
+// (Access-Control-Expose-Headers) for a throttled answer to carry its wait. Compiled
+// only by the web build. The JavaScript is here rather than in web_glue.cpp: every
+// program that makes the default HTTP (the web build's tests too) links this file,
+// and with it the script it calls.
 #ifdef __EMSCRIPTEN__
 
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 #include <emscripten/eventloop.h>
-#include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/net/http.h"
 
-namespace platform {
 namespace {
 
 struct Pending {
-  std::function<void(HttpResponse)> done;
+  std::function<void(platform::HttpResponse)> done;
 };
 
-// Ends the browser's transfer of `id`; its handlers do not run after this.
-EM_JS(void, web_fetch_abort, (unsigned id), {
-  var xhr = Fetch.xhrs[id - 1];
-  if (xhr) xhr.abort();
+}  // namespace
+
+// Fetches `url`, giving up after `timeoutMs`, and hands the outcome to
+// tessary_http_done with `pending`: the status (0 when no answer came), the body, the
+// headers as "name\nvalue\n" pairs (names in lower case) and the reason for no answer,
+// each copied into memory the callee frees. An answer larger than `limit` bytes comes
+// back as no answer: its transfer is stopped as soon as it passes the limit, before
+// any of it is copied into the wasm's memory (which never shrinks).
+EM_JS(void, web_http_get, (const char* url, double timeoutMs, double limit, void* pending), {
+  var controller = typeof AbortController === "function" ? new AbortController() : null;
+  var timedOut = false, settled = false;
+  var timer = setTimeout(function() {
+    timedOut = true;
+    if (controller) controller.abort();
+  }, timeoutMs);
+  var give = function(status, body, headers, error) {
+    if (settled) return;
+    settled = true;
+    clearTimeout(timer);
+    var encoder = new TextEncoder();
+    var put = function(bytes) {
+      var at = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, at);
+      return at;
+    };
+    var b = body || new Uint8Array(0), h = encoder.encode(headers), e = encoder.encode(error);
+    _tessary_http_done(pending, status, put(b), b.length, put(h), h.length, put(e), e.length, timedOut ? 1 : 0);
+  };
+  var request = {credentials : "same-origin"};
+  if (controller) request.signal = controller.signal;
+  fetch(UTF8ToString(url), request)
+      .then(function(response) {
+        var headers = "";
+        response.headers.forEach(function(value, name) { headers += name + "\n" + value + "\n"; });
+        var tooLarge = function() {
+          give(0, null, "", "the answer is larger than allowed");
+          if (controller) controller.abort();
+        };
+        if (Number(response.headers.get("content-length")) > limit) return tooLarge();
+        if (!response.body || !response.body.getReader) {
+          return response.arrayBuffer().then(function(buffer) {
+            if (buffer.byteLength > limit) return tooLarge();
+            give(response.status, new Uint8Array(buffer), headers, "");
+          });
+        }
+        var reader = response.body.getReader(), parts = [], length = 0;
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) {
+              var body = new Uint8Array(length), at = 0;
+              parts.forEach(function(p) {
+                body.set(p, at);
+                at += p.length;
+              });
+              return give(response.status, body, headers, "");
+            }
+            length += part.value.length;
+            if (length > limit) {
+              reader.cancel();
+              return tooLarge();
+            }
+            parts.push(part.value);
+            return pump();
+          });
+        };
+        return pump();
+      })
+      .catch(function(error) {
+        give(0, null, "", timedOut ? "timed out" : String((error && error.message) || error || "no answer"));
+      });
 });
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-void OnFinished(emscripten_fetch_t* fetch);
-
-// The body waits in the browser until it is whole and only then is copied into wasm
-// memory, which never shrinks: a body that grows past the cap is stopped right there,
-// before any of it is copied.
-void OnProgress(emscripten_fetch_t* fetch) {
-  if (fetch->dataOffset + fetch->numBytes <= kMaxHttpBody && fetch->totalBytes <= kMaxHttpBody) return;
-  auto* pending = static_cast<Pending*>(fetch->userData);
-  fetch->userData = nullptr;
-  web_fetch_abort(fetch->id);
-  emscripten_fetch_close(fetch);  // calls OnFinished, which finds no pending answer
-  HttpResponse response;
-  response.error = "the answer is larger than allowed";
-  std::unique_ptr<Pending>(pending)->done(std::move(response));
-}
-
-void OnFinished(emscripten_fetch_t* fetch) {
-  if (!fetch->userData) return;  // stopped at the cap, or closing: the caller owns it
-  std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
-  fetch->userData = nullptr;  // closing an unfinished transfer calls this again
-  HttpResponse response;
-  response.status = fetch->status;
-  if (fetch->status == 0) {
-    response.error = fetch->statusText[0] ? fetch->statusText : "no answer";
-    response.timedOut = std::strstr(fetch->statusText, "imeout") != nullptr;
-  } else if (fetch->numBytes > kMaxHttpBody) {
-    response.status = 0;
-    response.error = "the answer is larger than allowed";
-  } else {
-    response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-    const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
-    std::string raw(length + 1, '\0');
-    emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
-    if (char** headers = emscripten_fetch_unpack_response_headers(raw.c_str())) {
-      for (char** h = headers; h[0] && h[1]; h += 2) response.headers[Lower(h[0])] = h[1];
-      emscripten_fetch_free_unpacked_response_headers(headers);
-    }
+extern "C" EMSCRIPTEN_KEEPALIVE void tessary_http_done(void* pending, int status, char* body, int bodyLength,
+                                                       char* headers, int headersLength, char* error,
+                                                       int errorLength, int timedOut) {
+  std::unique_ptr<Pending> p(static_cast<Pending*>(pending));
+  platform::HttpResponse response;
+  response.status = status;
+  response.body.assign(body, static_cast<std::size_t>(bodyLength));
+  const std::string pairs(headers, static_cast<std::size_t>(headersLength));
+  for (std::size_t at = 0; at < pairs.size();) {
+    const std::size_t nameEnd = pairs.find('\n', at);
+    const std::size_t valueEnd = nameEnd == std::string::npos ? nameEnd : pairs.find('\n', nameEnd + 1);
+    if (valueEnd == std::string::npos) break;
+    response.headers[pairs.substr(at, nameEnd - at)] = pairs.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+    at = valueEnd + 1;
   }
-  emscripten_fetch_close(fetch);
-  pending->done(std::move(response));
+  if (status == 0) {
+    response.error = errorLength > 0 ? std::string(error, static_cast<std::size_t>(errorLength)) : "no answer";
+    response.timedOut = timedOut != 0;
+  }
+  std::free(body);
+  std::free(headers);
+  std::free(error);
+  p->done(std::move(response));
 }
+
+namespace platform {
+namespace {
 
 // Reports a request that never left, as a deferred callback like any answer.
 void FailLater(std::function<void(HttpResponse)> done, std::string why) {
@@ -98,16 +144,8 @@ class BrowserHttp final : public Http {
       FailLater(std::move(done), "only http and https addresses are fetched");
       return;
     }
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = static_cast<unsigned long>(std::max(1.0, request.timeoutSeconds * 1000));
-    attr.onsuccess = OnFinished;
-    attr.onerror = OnFinished;
-    attr.onprogress = OnProgress;
-    attr.userData = new Pending{std::move(done)};
-    emscripten_fetch(&attr, request.url.c_str());
+    web_http_get(request.url.c_str(), std::max(1.0, request.timeoutSeconds * 1000),
+                 static_cast<double>(kMaxHttpBody), new Pending{std::move(done)});
   }
 };
 

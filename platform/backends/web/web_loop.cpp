@@ -50,7 +50,7 @@ void Frame() {
 // The game raised an error nothing caught: it cannot go on, and the page says so.
 void Stop(const char* what) {
   Log::Error(std::string("the game stopped: ") + what);
-  emscripten_cancel_main_loop();
+  web_frames_stop();
   ReleaseBack();
   web_page_failed("THE GAME STOPPED. RELOAD THE PAGE TO PLAY ON");
 }
@@ -66,6 +66,9 @@ void SafeFrame() {
 }
 
 }  // namespace
+
+// Each animation frame of the browser's (web_frames_start).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessary_frame() { SafeFrame(); }
 
 void OpenHost(LoopHooks hooks) {
   if (!hooks.frame) throw std::invalid_argument("OpenHost: no frame function");
@@ -91,7 +94,7 @@ void RunHost() {
   Loop().running = true;
   HoldBack();
   // The browser calls the frame at its display rate.
-  emscripten_set_main_loop(SafeFrame, 0, false);
+  web_frames_start();
 }
 
 void MarkFrames(bool on) { Loop().marking = on; }
