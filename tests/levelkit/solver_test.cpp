@@ -34,9 +34,9 @@ bool PaintsEverything(const Level& l, const std::string& moves) {
   return true;
 }
 
-// Plain breadth-first search over (pose, painted): slow, obviously right.
-int BruteForce(const Level& l) {
-  const StateGraph g = StateGraph::Build(l, l.Starts().front());
+// Plain breadth-first search over (pose, painted): slow, obviously right. From the
+// graph's node `from` with `painted` (a mask by floor index) already painted.
+int BruteForce(const StateGraph& g, int from, uint64_t painted) {
   auto paint = [&](uint64_t m, int node) {
     for (int c : g.nodes[static_cast<size_t>(node)].cover)
       if (c >= 0) m |= uint64_t{1} << c;
@@ -44,7 +44,7 @@ int BruteForce(const Level& l) {
   };
   const uint64_t full = (uint64_t{1} << g.floorCount) - 1;
   std::map<std::pair<int, uint64_t>, int> seen;
-  std::deque<std::pair<int, uint64_t>> queue{{0, paint(0, 0)}};
+  std::deque<std::pair<int, uint64_t>> queue{{from, paint(painted, from)}};
   seen[queue.front()] = 0;
   while (!queue.empty()) {
     const auto cur = queue.front();
@@ -58,6 +58,8 @@ int BruteForce(const Level& l) {
   }
   return -1;
 }
+
+int BruteForce(const Level& l) { return BruteForce(StateGraph::Build(l, l.Starts().front()), 0, 0); }
 
 TEST(SolverTest, KnownMinimums) {
   struct Case { const char* name; const char* board; int rolls; };
@@ -102,6 +104,67 @@ TEST(SolverTest, MatchesExhaustiveSearchOnSmallBoards) {
     ++checked;
   }
   EXPECT_GT(checked, 40);
+}
+
+// Hints ask from wherever the player stands: after random rolls (wasted ones
+// included) the answer from there equals exhaustive search from there, and replaying
+// it from that state paints the rest.
+TEST(SolverTest, FromAnyStateMatchesExhaustiveSearch) {
+  Prng rng(7);
+  int checked = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Level l = WalkBoard(rng, rng.Between(3, 5), rng.Between(3, 6), rng.Between(6, 16), rng.Between(0, 80));
+    if (!CheckLevel(l).ok) continue;
+    const StateGraph g = StateGraph::Build(l, l.Starts().front());
+    int node = 0;
+    uint64_t painted = 1ull << g.nodes[0].cover[0];
+    for (int k = rng.Between(1, 8); k > 0; --k) {
+      int t;
+      while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
+      }
+      node = t;
+      for (int c : g.nodes[static_cast<size_t>(node)].cover)
+        if (c >= 0) painted |= 1ull << c;
+    }
+    const Pose pose = g.nodes[static_cast<size_t>(node)].pose;
+    const Solution s = SolveFrom(g, pose, [&](Cell c) { return (painted >> g.FloorIndexOf(c)) & 1; });
+    ASSERT_EQ(s.status, Solution::Status::Optimal) << LevelToAscii(l);
+    EXPECT_EQ(s.rolls, BruteForce(g, node, painted)) << LevelToAscii(l);
+    uint64_t after = painted;
+    Pose p = pose;
+    for (char m : s.moves) {
+      const Direction d = DirectionFromLetter(m);
+      ASSERT_TRUE(BR::CanRoll(p, d, [&](Cell c) { return l.HasFloor(c); }));
+      for (Cell c : BR::MoveCells(p, d)) after |= 1ull << g.FloorIndexOf(c);
+      p = BR::Roll(p, d);
+    }
+    EXPECT_EQ(after, (uint64_t{1} << g.floorCount) - 1) << LevelToAscii(l) << s.moves;
+    ++checked;
+  }
+  EXPECT_GT(checked, 25);
+}
+
+TEST(SolverTest, FromAFinishedStateOrAnUnreachablePose) {
+  const Level l = LevelFromAscii("S##\n");
+  const StateGraph g = StateGraph::Build(l, l.Starts().front());
+  const Solution done = SolveFrom(g, Pose{{0, 0}}, [](Cell) { return true; });
+  EXPECT_EQ(done.status, Solution::Status::Optimal);
+  EXPECT_EQ(done.rolls, 0);
+  // Standing on the middle cell: the block cannot get there on a corridor of three.
+  const Solution off = SolveFrom(g, Pose{{1, 0}}, [](Cell) { return false; });
+  EXPECT_EQ(off.status, Solution::Status::Unsolvable);
+}
+
+// Past 128 cells the painted set no longer fits two words: a corridor of 3k + 1 cells
+// takes 2k rolls (three cells for every stand-and-lie).
+TEST(SolverTest, BoardsWiderThanTwoWords) {
+  for (int k : {50, 100}) {
+    const std::string board = "S" + std::string(static_cast<size_t>(3 * k), '#') + "\n";
+    const Solution s = SolveAscii(board.c_str());
+    EXPECT_EQ(s.status, Solution::Status::Optimal) << k;
+    EXPECT_EQ(s.rolls, 2 * k);
+    EXPECT_TRUE(PaintsEverything(LevelFromAscii(board), s.moves));
+  }
 }
 
 TEST(SolverTest, OutOfBudgetGivesBestFoundAndAProvenBound) {

@@ -165,6 +165,17 @@ std::string SolutionLine(const Solution& s) {
   return o.str();
 }
 
+// One level of a batch: a board the solver refuses is reported on `out` and the batch
+// goes on with the next file.
+std::optional<Solution> SolveOne(const Level& level, uint64_t budget, const std::string& path, std::ostream& out) {
+  try {
+    return Solve(StateGraph::Build(level, level.Starts().front()), {budget});
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
   const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
   if (!budget) return 2;
@@ -179,9 +190,13 @@ int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    (s.status == Solution::Status::Optimal ? optimal : bounded)++;
-    out << path << ": " << SolutionLine(s) << "\n";
+    const auto s = SolveOne(*level, *budget, path, out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    (s->status == Solution::Status::Optimal ? optimal : bounded)++;
+    out << path << ": " << SolutionLine(*s) << "\n";
   }
   progress.Done();
   out << "solved " << a.paths.size() << ": " << optimal << " optimal, " << bounded << " not proven, " << broken
@@ -291,8 +306,12 @@ int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
       ++broken;
       continue;
     }
-    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
-    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), s});
+    const auto s = SolveOne(*level, *budget, a.paths[i], out);
+    if (!s) {
+      ++broken;
+      continue;
+    }
+    entries.push_back({fs::path(a.paths[i]).stem().string(), level->FloorCount(), *s});
   }
   progress.Done();
   out << FormatReport(entries);

@@ -1,0 +1,52 @@
+// Fewest rolls that paint every floor cell, from the level's start or from any state
+// in play, by iterative deepening over (pose, painted cells) with admissible bounds, so
+// a finished search is a proof. The level tools prove each level's minimum with it and
+// the game asks it for the way on from where the player stands (hints).
+//
+//   const PoseGraph g = PoseGraph::Build(width, height, floor, Pose{start});
+//   Solution best = Solve(g);                              // from the start
+//   Solution next = SolveFrom(g, pose, isPainted, {.nodeBudget = 200'000});
+//   // next.moves: 'U', 'D', 'L', 'R' per roll from `pose`; optimal when
+//   // next.status == Optimal, else the best sequence found within the budget.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "gameplay/solver/pose_graph.h"
+
+namespace Gameplay::Solver {
+
+struct SolveOptions {
+  uint64_t nodeBudget = 20'000'000;  // search nodes before giving up on a proof
+};
+
+struct Solution {
+  enum class Status {
+    Optimal,     // rolls is the proven minimum
+    Bounded,     // budget ran out: rolls is the best found, lowerBound is proven
+    Unsolvable,  // some floor cell can never be covered
+  };
+  Status status = Status::Unsolvable;
+  int rolls = -1;       // rolls of `moves`; -1 when unsolvable
+  std::string moves;    // one of 'U', 'D', 'L', 'R' per roll
+  int lowerBound = 0;   // no sequence is shorter; equals rolls when optimal
+  uint64_t nodes = 0;   // search nodes spent
+};
+
+// The largest board the solver takes, in floor cells.
+inline constexpr int kMaxSolverCells = 512;
+
+// From the graph's start (node 0), whose cells count as painted. Throws
+// std::invalid_argument above kMaxSolverCells cells.
+Solution Solve(const PoseGraph& graph, const SolveOptions& options = {});
+
+// From a state in play: the block at `pose` (its footprint counts as painted, as the
+// game paints it on landing) and the floor cells for which `isPainted` holds. A pose
+// off the graph (one the block cannot reach on this floor) gives Unsolvable. Throws
+// std::invalid_argument above kMaxSolverCells cells.
+Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
+                   const SolveOptions& options = {});
+
+}  // namespace Gameplay::Solver
