@@ -112,6 +112,7 @@ inline constexpr char CurrentLevel[] = "key_current_level";             // integ
 inline constexpr char CurrentLevelMapId[] = "key_current_level_map_id";  // text
 inline constexpr char IgnoreLevels[] = "_key_ignore_levels";            // JSON array of text
 inline constexpr char CurrentPoolIndex[] = "key_current_pool_index";    // integer
+inline constexpr char CurrentLevelState[] = "key_current_level_state";  // text: JSON, the level in play and its name
 }  // namespace GameConfig
 namespace GameSession {
 inline constexpr char SessionOfDay[] = "key_game_session_session_of_day";  // text "yyyyMMdd"

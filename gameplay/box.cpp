@@ -23,7 +23,35 @@ constexpr float kShowEndHeight = 0.685f;
 
 void Box::Init(glm::ivec3 mapPosition) {
   _pose = BoxRules::Pose{{mapPosition.x + TileGrid::Margin, mapPosition.z + TileGrid::Margin}};  // standing, isLeft
+  _homeCell = _pose.ref;
+  _homePosition = transform().localPosition();
+  _homeRotation = transform().localRotation();
+  _restScale = transform().localScale();
   hide();
+}
+
+void Box::Rest(const BoxRules::Pose& pose) {
+  _pose = pose;
+  const BoxRules::CellList cells = BoxRules::Footprint(pose);
+  glm::vec2 centre{0.0f};
+  for (const BoxRules::Cell& c : cells) centre += glm::vec2(c.x, c.z);
+  centre /= static_cast<float>(cells.size());
+  const float tw = C::GameplayConfig::TileWidth;
+  glm::vec3 p = _homePosition + glm::vec3((centre.x - static_cast<float>(_homeCell.x)) * tw, 0.0f,
+                                          (centre.y - static_cast<float>(_homeCell.z)) * tw);
+  // Lying, the block is half as high: its centre drops by a quarter of its length.
+  glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+  _size = {0.5f, 1.0f, 0.5f};
+  if (pose.isLandscape) {
+    p.y -= 0.5f;
+    const DirectionInfo& d = Directions::Of(pose.isUp ? Direction::Up : Direction::Right);
+    turn = glm::angleAxis(glm::radians(90.0f * d.rollSign), d.rollAxis);
+    _size = pose.isUp ? glm::vec3(0.5f, 0.5f, 1.0f) : glm::vec3(1.0f, 0.5f, 0.5f);
+  }
+  if (_squash.IsValid()) _squash.Kill();
+  transform().SetLocalPosition(p);
+  transform().SetLocalRotation(turn * _homeRotation);
+  transform().SetLocalScale(_restScale);
 }
 
 void Box::hide() {
@@ -54,9 +82,9 @@ float Box::TakePivot(Direction dir) {
   return d.rollSign;
 }
 
-Routine Box::Move(const glm::vec3& direction) { return roll(BoxRules::DirectionFromVector(direction)); }
+Routine Box::Move(const glm::vec3& direction) { return Roll(BoxRules::DirectionFromVector(direction)); }
 
-Routine Box::roll(Direction dir) {
+Routine Box::Roll(Direction dir) {
   // The sequence may be nested in another object's sequence, so it can outlive the
   // block (a restart clears the board mid-roll); it stops touching it then.
   const ObjectRef<Box> self(this);
@@ -86,9 +114,9 @@ Routine Box::roll(Direction dir) {
   }
 }
 
-Routine Box::FakeMove(const glm::vec3& direction) { return tilt(BoxRules::DirectionFromVector(direction)); }
+Routine Box::FakeMove(const glm::vec3& direction) { return Tilt(BoxRules::DirectionFromVector(direction)); }
 
-Routine Box::tilt(Direction dir) {
+Routine Box::Tilt(Direction dir) {
   const ObjectRef<Box> self(this);
   co_yield platform::WaitForEndOfFrame{};
   if (!self) co_return;
@@ -121,11 +149,15 @@ Routine Box::tilt(Direction dir) {
 }
 
 void Box::EffectMoveFinish() {
-  const glm::vec3 s = transform().localScale();
-  platform::Sequence squash = platform::Tweens::NewSequence();
-  squash.Append(platform::Tweens::Scale(transform(), s + glm::vec3(kSquash, -kSquash, kSquash), kSquashSeconds))
+  // From and back to the rest scale: springing back to whatever scale a running squash
+  // had reached would grow the block with every quick landing.
+  if (_squash.IsValid()) _squash.Kill();
+  const glm::vec3 s = _restScale;
+  transform().SetLocalScale(s);
+  _squash = platform::Tweens::NewSequence();
+  _squash.Append(platform::Tweens::Scale(transform(), s + glm::vec3(kSquash, -kSquash, kSquash), kSquashSeconds))
       .Append(platform::Tweens::Scale(transform(), s, kSquashSeconds));
-  squash.SetTarget(gameObject());
+  _squash.SetTarget(gameObject());
 }
 
 Routine Box::Show(float timeDelay) {

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/core/routine.h"
+#include "platform/tween/tween.h"
 
 namespace Gameplay {
 
@@ -31,8 +32,13 @@ class Box : public platform::Component {
   platform::MeshRenderer* meshRenderer() const { return _meshRenderer; }
 
   // mapPosition is the start cell (x, 0, z) without the grid margin. Leaves the block
-  // standing with isLeft set, then hide()s it.
+  // standing with isLeft set, then hide()s it. The transform it finds is its rest on
+  // the start cell, from which Rest places every other pose.
   void Init(glm::ivec3 mapPosition);
+  // Draws the block at rest in `pose` (grid cells, with the margin): position, turn
+  // and half-extents follow from the pose alone, any squash is dropped. Rebuilding the
+  // block from a state this way gives the picture the rolls to it gave.
+  void Rest(const BoxRules::Pose& pose);
   void hide();
   void ChangeColor(const glm::vec4& color);
 
@@ -46,10 +52,14 @@ class Box : public platform::Component {
   // the transform turns at SpeedBoxMove each frame until exactly 90 degrees.
   // The direction is checked here, so a bad vector raises before any sequence runs.
   platform::Routine Move(const glm::vec3& direction);
+  platform::Routine Roll(Direction dir);
   // The refused-move tilt; leaves the transform exactly as it found it.
   platform::Routine FakeMove(const glm::vec3& direction);
-  // The landing squash.
+  platform::Routine Tilt(Direction dir);
+  // The landing squash: out and back to the block's rest scale. A squash still
+  // running is replaced, so quick landings never add up.
   void EffectMoveFinish();
+  glm::vec3 RestScale() const { return _restScale; }
   // Drops the block in from above and fades "_Alpha" to 1.
   platform::Routine Show(float timeDelay);
 
@@ -68,8 +78,6 @@ class Box : public platform::Component {
   // Pivot and axis for a roll towards `dir` from the current half-extents; returns
   // the sign of the turn that carries the top towards `dir`.
   float TakePivot(Direction dir);
-  platform::Routine roll(Direction dir);
-  platform::Routine tilt(Direction dir);
 
   platform::MeshRenderer* _meshRenderer = nullptr;
   BoxRules::Pose _pose;  // cells and flags; the rules alone change it
@@ -77,6 +85,12 @@ class Box : public platform::Component {
   glm::vec3 _size{0.5f, 1.0f, 0.5f};  // half-extents, world units; standing
   glm::vec3 _axis{0.0f};
   glm::vec3 _pivot{0.0f};
+  // The rest on the start cell, standing, as Init found it.
+  BoxRules::Cell _homeCell;
+  glm::vec3 _homePosition{0.0f};
+  glm::quat _homeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 _restScale{1.0f};
+  platform::Sequence _squash;
 };
 
 }  // namespace Gameplay

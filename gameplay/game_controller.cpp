@@ -19,6 +19,8 @@
 #include "levels/x_random.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/prefs.h"
 #include "platform/sdk/game_analytics.h"
 #include "platform/sdk/haptics.h"
 
@@ -60,6 +62,7 @@ void GameController::Setup() {
     if (type == Data::ObjectType::Box) _cube = obj->GetComponent<Box>();
   });
   SwipeManager->OnSwipe.Add([this](ZInput::SwipeAction action) { onSwipe(action); });
+  _midEnd.OnChange.Add([this](const MidEnd::Change& change) { onChange(change); });
 }
 
 void GameController::Update() {
@@ -70,6 +73,7 @@ void GameController::Init() {
   ++_board;
   _cube = nullptr;
   _gameState = GameState::Waiting;
+  _undoQueued = false;
 
   const std::string name = LevelSelection::CurrentLevelMapId();
   const Data::MapData& mapData = G::DataService().GetLevelData(name);
@@ -85,14 +89,96 @@ void GameController::Init() {
 
   _colorCurrent = Utils::XRandom::Range(0, 8);
   if (!_cube) throw std::logic_error("level " + name + " has no start point");
-  _cube->ChangeColor(CubeColor(_colorCurrent));
+  Model::Board board = boardFromGrid();
+  Model::State first = Model::StartState(board, _colorCurrent);
+  if (std::optional<Model::State> resumed = resumedState(name, board)) {
+    first = std::move(*resumed);
+    _colorCurrent = first.color;
+  }
+  _midEnd.Start(name, std::move(board), std::move(first));
+}
+
+Model::Board GameController::boardFromGrid() const {
+  Model::Board board(_mapWidth, _mapHeight);
+  for (int z = 0; z < _mapHeight; ++z) {
+    for (int x = 0; x < _mapWidth; ++x) {
+      if (tileAt({x, z})) board.SetFloor({x, z});
+    }
+  }
   const glm::ivec3 at = _cube->GridPosition();
-  if (Tile* start = _gridTiles.At(at.x, at.z)) start->ChangeColor(TileColor(_colorCurrent));
+  board.SetStart({at.x - TileGrid::Margin, at.z - TileGrid::Margin});
+  return board;
+}
+
+std::optional<Model::State> GameController::resumedState(const std::string& name, const Model::Board& board) const {
+  const std::string text = Data::PlayerPrefHelper::GetCurrentLevelState();
+  if (text.empty()) return std::nullopt;
+  std::string why;
+  std::optional<Model::Stored> stored = Model::Decode(text, &why);
+  if (stored && stored->level != name) {
+    why = "it belongs to level " + stored->level;
+  } else if (stored && (stored->width != board.Width() || stored->height != board.Height())) {
+    why = "it is for a board of another size";
+  } else if (stored) {
+    if (std::optional<std::string> misfit = Model::Misfit(board, stored->state)) {
+      why = *misfit;
+    } else if (Model::IsComplete(board, stored->state)) {
+      why = "it is a finished level";
+    } else {
+      return std::move(stored->state);
+    }
+  }
+  platform::Log::Warning("stored level state dropped, level " + name + " starts fresh: " + why);
+  Data::PlayerPrefHelper::ClearCurrentLevelState();
+  return std::nullopt;
 }
 
 void GameController::Restart() {
   MapBuilder->Clear();
+  // A restart starts the level afresh, also after the next start of the game.
+  Data::PlayerPrefHelper::ClearCurrentLevelState();
   Init();
+}
+
+void GameController::onChange(const MidEnd::Change& change) {
+  using Kind = MidEnd::ChangeKind;
+  if (change.kind == Kind::Start || change.kind == Kind::Restart) drawState(change.after);
+  // Stored as it changes: a kill at any moment resumes at a state the level went
+  // through. A finished level's state is not kept: completing it moves on.
+  if (change.kind != Kind::Start && !_midEnd.IsComplete()) {
+    Data::PlayerPrefHelper::SetCurrentLevelState(Model::Encode(_midEnd.Level(), _midEnd.Board(), change.after));
+  }
+  OnStateChanged.Invoke();
+}
+
+void GameController::drawState(const Model::State& state) {
+  _cube->ChangeColor(CubeColor(state.color));
+  const BoxRules::Pose& p = state.pose;
+  _cube->Rest({{p.ref.x + TileGrid::Margin, p.ref.z + TileGrid::Margin}, p.isLandscape, p.isUp, p.isLeft});
+  const Model::Board& board = _midEnd.Board();
+  for (int i = 0; i < board.CellCount(); ++i) {
+    Tile* t = tileAt(board.CellOf(i));
+    if (!t) continue;
+    if (state.painted.Test(i)) {
+      t->ChangeColor(TileColor(state.color));
+    } else if (t->IsCollected()) {
+      t->Unpaint();
+    }
+  }
+}
+
+void GameController::drawPaint(const Model::State& before, const Model::State& after) {
+  const Model::Board& board = _midEnd.Board();
+  for (int i = 0; i < board.CellCount(); ++i) {
+    if (before.painted.Test(i) == after.painted.Test(i)) continue;
+    Tile* t = tileAt(board.CellOf(i));
+    if (!t) continue;
+    if (after.painted.Test(i)) {
+      t->ChangeColor(TileColor(after.color));
+    } else {
+      t->Unpaint();
+    }
+  }
 }
 
 platform::Routine GameController::startGame(std::uint64_t board) {
@@ -104,27 +190,42 @@ platform::Routine GameController::startGame(std::uint64_t board) {
 
 void GameController::onSwipe(const ZInput::SwipeAction& action) {
   const std::optional<Direction> roll = Directions::FromSwipe(action.direction);
-  if (!roll) return;
-  const glm::vec3 dir = Directions::Of(*roll).vector;
-  if (!_cube) return;
-  _tileToChangeColor.clear();
-  if (_cube->CanMove(_gridTiles, dir, _tileToChangeColor)) {
-    StartCoroutine(moveCube(dir, _board));
+  if (!roll || !_cube || !_midEnd.HasLevel()) return;
+  const BoxRules::Pose before = _midEnd.Current().pose;
+  if (_midEnd.Roll(*roll)) {
+    // The tiles the landing paints, in the rules' order.
+    _tileToChangeColor.clear();
+    for (const Model::Cell& c : BoxRules::MoveCells(before, *roll)) {
+      if (Tile* t = tileAt(c)) _tileToChangeColor.push_back(t);
+    }
+    StartCoroutine(moveCube(*roll, _board));
   } else {
-    if (CameraHelper) CameraHelper->EffectCubeMoveFail(dir);
-    StartCoroutine(fakeMoveCube(dir, _board));
+    if (CameraHelper) CameraHelper->EffectCubeMoveFail(Directions::Of(*roll).vector);
+    StartCoroutine(fakeMoveCube(*roll, _board));
   }
 }
 
-platform::Routine GameController::moveCube(glm::vec3 dir, std::uint64_t board) {
+bool GameController::Undo() {
+  if (!CanUndo()) return false;
+  if (_gameState != GameState::Running) {
+    // Whatever runs ends first; a roll that finishes the level leaves nothing to undo.
+    _undoQueued = true;
+    return true;
+  }
+  StartCoroutine(undoCube(_board));
+  return true;
+}
+
+platform::Routine GameController::moveCube(Direction dir, std::uint64_t board) {
   _gameState = GameState::Waiting;
   G::AudioPlayer().PlaySound(C::AudioIds::Sound::CubeFlipFinish);
   // The roll runs on the block itself, so it ends with the block if the board goes.
-  co_yield _cube->StartCoroutine(_cube->Move(dir));
+  co_yield _cube->StartCoroutine(_cube->Roll(dir));
   if (!isCurrentBoard(board)) co_return;
   co_yield updateCube();
   if (!isCurrentBoard(board)) co_return;
   if (isComplete()) {
+    _undoQueued = false;
     platform::Haptics::Impact(platform::HapticStrength::Medium);
     co_yield platform::WaitForSeconds{0.1f};
     if (!isCurrentBoard(board)) co_return;
@@ -135,13 +236,43 @@ platform::Routine GameController::moveCube(glm::vec3 dir, std::uint64_t board) {
     CompleteLevel(false);
     co_return;
   }
+  co_yield settle(board);
+}
+
+platform::Routine GameController::fakeMoveCube(Direction dir, std::uint64_t board) {
+  _gameState = GameState::Waiting;
+  co_yield _cube->StartCoroutine(_cube->Tilt(dir));
+  if (!isCurrentBoard(board)) co_return;
+  co_yield settle(board);
+}
+
+platform::Routine GameController::settle(std::uint64_t board) {
+  if (_undoQueued) {
+    _undoQueued = false;
+    co_yield undoCube(board);
+    co_return;
+  }
   _gameState = GameState::Running;
 }
 
-platform::Routine GameController::fakeMoveCube(glm::vec3 dir, std::uint64_t board) {
+platform::Routine GameController::undoCube(std::uint64_t board) {
   _gameState = GameState::Waiting;
-  co_yield _cube->StartCoroutine(_cube->FakeMove(dir));
-  if (!isCurrentBoard(board)) co_return;
+  for (bool again = true; again;) {
+    _undoQueued = false;
+    const std::optional<Direction> taken = _midEnd.LastMove();
+    const Model::State before = _midEnd.Current();
+    if (!taken || IsBoardCompleted() || !_midEnd.Undo()) break;
+    G::AudioPlayer().PlaySound(C::AudioIds::Sound::CubeFlipFinish);
+    // A roll and the roll back leave the block in the pose it had: the rules' own
+    // symmetry, so the block's animation and the model agree without a jump.
+    co_yield _cube->StartCoroutine(_cube->Roll(BoxRules::Opposite(*taken)));
+    if (!isCurrentBoard(board)) co_return;
+    drawPaint(before, _midEnd.Current());
+    _cube->EffectMoveFinish();
+    co_yield platform::WaitForNextFrame{};
+    if (!isCurrentBoard(board)) co_return;
+    again = _undoQueued;
+  }
   _gameState = GameState::Running;
 }
 
@@ -157,7 +288,9 @@ platform::Routine GameController::updateCube() {
   co_yield platform::WaitForNextFrame{};
 }
 
-bool GameController::isComplete() const {
+bool GameController::isComplete() const { return _midEnd.IsComplete(); }
+
+bool GameController::IsLevelComplete() const {
   for (int y = 0; y < _gridTiles.rows(); ++y) {
     for (int x = 0; x < _gridTiles.columns(); ++x) {
       const Tile* t = _gridTiles[y][x];
@@ -175,7 +308,11 @@ void GameController::CompleteLevel(bool playSound) {
   _completedBoard = _board;
   SendProgression(platform::GAProgressionStatus::Complete);
   OnGameComplete.Invoke();
+  // The finished level's state goes in the same save as the next level's name.
+  platform::PrefsBatch change(platform::PlayerPrefs::Store());
+  Data::PlayerPrefHelper::ClearCurrentLevelState();
   LevelSelection::AdvanceLevel();
+  change.Commit();
   StartCoroutine(completeSequence());
 }
 

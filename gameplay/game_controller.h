@@ -3,6 +3,11 @@
 // tiles the block lands on, and on the last one advances the progress, stores the next
 // level at once and starts the celebration. The gameplay screen owns it and decides
 // when the next level is built (Restart).
+//
+// Where the level stands is the mid-end's (gameplay/mid_end.h): a swipe asks it for the
+// roll, and the block and tiles then animate the change it made. After every change
+// the state is stored with its level's name, so a new start of the game resumes the
+// board exactly; Restart forgets it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "gameplay/mid_end.h"
 #include "gameplay/tile_grid.h"
 #include "levels/map_data.h"
 #include "platform/core/event.h"
@@ -55,6 +61,16 @@ class GameController : public platform::Component {
   // Ends the current level as completed. `playSound` has no effect. A board completes
   // once: later calls before the next Init do nothing.
   void CompleteLevel(bool playSound);
+  // Takes the last roll back: the block rolls back and the paint it laid goes. A roll
+  // or tilt under way is finished first. False when there is nothing to take back
+  // (the first state of the level, or a completed board).
+  bool Undo();
+  bool CanUndo() const { return _cube && !IsBoardCompleted() && _midEnd.CanUndo(); }
+  // The level's states; its events say what changed. Changes go through the controller.
+  const MidEnd& Mid() const { return _midEnd; }
+  // After every change of the level's state (a new level, a roll, an undo).
+  platform::Event<> OnStateChanged;
+
   // The current board has been completed (solved or skipped).
   bool IsBoardCompleted() const { return _completedBoard == _board && _board != 0; }
 
@@ -65,7 +81,8 @@ class GameController : public platform::Component {
   Box* Cube() const { return _cube; }
   const TileGrid& GridTiles() const { return _gridTiles; }
   int ColorCurrent() const { return _colorCurrent; }
-  bool IsLevelComplete() const { return isComplete(); }
+  // Every floor tile is drawn painted: the picture has caught up with a finished level.
+  bool IsLevelComplete() const;
 
   void Update() override;
 
@@ -75,9 +92,22 @@ class GameController : public platform::Component {
  private:
   void onSwipe(const ZInput::SwipeAction& action);
   platform::Routine startGame(std::uint64_t board);
-  platform::Routine moveCube(glm::vec3 dir, std::uint64_t board);
-  platform::Routine fakeMoveCube(glm::vec3 dir, std::uint64_t board);
+  platform::Routine moveCube(Direction dir, std::uint64_t board);
+  platform::Routine fakeMoveCube(Direction dir, std::uint64_t board);
+  platform::Routine undoCube(std::uint64_t board);
+  // Undos asked for while a sequence ran, then Running again.
+  platform::Routine settle(std::uint64_t board);
   platform::Routine updateCube();
+  void onChange(const MidEnd::Change& change);
+  // The model's board from what the builder built: the floor tiles and the block's cell.
+  Model::Board boardFromGrid() const;
+  // The state stored for `name` when it fits `board`; a misfit is dropped with a warning.
+  std::optional<Model::State> resumedState(const std::string& name, const Model::Board& board) const;
+  // Every tile and the block as `state` has them.
+  void drawState(const Model::State& state);
+  // The tiles whose paint differs between the two states.
+  void drawPaint(const Model::State& before, const Model::State& after);
+  Tile* tileAt(Model::Cell c) const { return _gridTiles.At(c.x + TileGrid::Margin, c.z + TileGrid::Margin); }
   platform::Routine completeSequence();
   bool isComplete() const;
   // A sequence started for an earlier board must not touch this one.
@@ -93,6 +123,8 @@ class GameController : public platform::Component {
   std::uint64_t _board = 0;  // counts Init calls
   std::uint64_t _completedBoard = 0;  // the board CompleteLevel last ended
   bool _isSetup = false;
+  MidEnd _midEnd;
+  bool _undoQueued = false;  // asked for while a roll or tilt ran
 };
 
 }  // namespace Gameplay

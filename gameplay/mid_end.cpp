@@ -14,12 +14,13 @@ void MidEnd::Start(std::string level, Model::Board board, Model::State first) {
 }
 
 bool MidEnd::Roll(Direction dir) {
-  if (!HasLevel() || IsComplete()) return false;
+  if (!HasLevel()) return false;
   std::optional<Model::State> next = Model::Step(_board, Current(), dir);
   if (!next) {
     OnRefused.Invoke(dir);
     return false;
   }
+  if (IsComplete()) return false;
   // A new roll forgets the undone ones.
   _states.resize(_at + 1);
   _moves.resize(_at);

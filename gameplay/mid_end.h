@@ -37,7 +37,8 @@ class MidEnd {
   void Start(std::string level, Model::Board board, Model::State first);
 
   // One roll from the current state. False, with OnRefused, when the rules refuse
-  // it; false without an event once the level is complete or before Start.
+  // it; false without an event for a roll the rules allow once the level is complete,
+  // and before Start.
   bool Roll(Direction dir);
   // Back one state; false (nothing happens) at the first state or once complete.
   bool Undo();
@@ -57,6 +58,11 @@ class MidEnd {
   bool CanRedo() const { return HasLevel() && _at + 1 < _states.size() && !IsComplete(); }
   // The current state is the one the history starts from.
   bool IsAtFirst() const { return _at == 0; }
+  // The roll that led to the current state; none at the first.
+  std::optional<Direction> LastMove() const {
+    if (_at == 0) return std::nullopt;
+    return _moves[_at - 1];
+  }
   // The states played so far, first to last (redo states after the current one).
   const std::vector<Model::State>& History() const { return _states; }
 

@@ -12,6 +12,12 @@ void Tile::Init(glm::ivec2 gridPosition, int id) {
   _gridPosition = gridPosition + glm::ivec2(TileGrid::Margin);
   _id = id;
   _isCollected = false;
+  if (Body) _floorColor = Body->material()->color();
+}
+
+void Tile::Unpaint() {
+  if (Body) Body->material()->SetColor(_floorColor);
+  _isCollected = false;
 }
 
 void Tile::ChangeColor(const glm::vec4& color) {

@@ -24,6 +24,8 @@ class Tile : public platform::Component {
   void Init(glm::ivec2 gridPosition, int id);
   // Paints the body and marks the tile collected.
   void ChangeColor(const glm::vec4& color);
+  // Back to the floor colour the tile was made with, not collected (an undo).
+  void Unpaint();
   // After timeDelay seconds rises from height -1 to 0 and fades body and layer in.
   platform::Routine Show(float timeDelay);
 
@@ -35,6 +37,7 @@ class Tile : public platform::Component {
   glm::ivec2 _gridPosition{0};
   int _id = 0;
   bool _isCollected = false;
+  glm::vec4 _floorColor{1.0f};  // the body's colour as the template made it
 };
 
 }  // namespace Gameplay

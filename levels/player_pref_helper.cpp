@@ -48,6 +48,19 @@ void PlayerPrefHelper::SetCurrentLevelMapId(const std::string& levelMapId) {
   Save();
 }
 
+std::string PlayerPrefHelper::GetCurrentLevelState() { return GetString(GameConfig::CurrentLevelState, ""); }
+
+void PlayerPrefHelper::SetCurrentLevelState(const std::string& state) {
+  SetString(GameConfig::CurrentLevelState, state);
+  Save();
+}
+
+void PlayerPrefHelper::ClearCurrentLevelState() {
+  if (!platform::PlayerPrefs::HasKey(GameConfig::CurrentLevelState)) return;
+  platform::PlayerPrefs::DeleteKey(GameConfig::CurrentLevelState);
+  Save();
+}
+
 int PlayerPrefHelper::GetCurrentPoolIndex() { return GetInt(GameConfig::CurrentPoolIndex, -1); }
 
 void PlayerPrefHelper::SetCurrentPoolIndex(int poolIndex) {

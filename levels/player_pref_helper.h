@@ -28,6 +28,15 @@ class PlayerPrefHelper {
   static std::string GetCurrentLevelMapId();
   static void SetCurrentLevelMapId(const std::string& levelMapId);  // saves
 
+  // Where the level in play stands, as the text the game stored after its last move
+  // (its own name inside); empty when none is stored.
+  static std::string GetCurrentLevelState();
+  // Writes and saves: one write of the store, so the state and its level's name are
+  // always from the same move.
+  static void SetCurrentLevelState(const std::string& state);
+  // Forgets it, saving only when there was one.
+  static void ClearCurrentLevelState();
+
   // Formula position of the last pool draw; -1 before the first.
   static int GetCurrentPoolIndex();
   static void SetCurrentPoolIndex(int poolIndex);  // saves

@@ -88,7 +88,7 @@ TEST_F(MidEndTest, ARefusedRollChangesNothingAndACompleteLevelTakesNoMoreChanges
   EXPECT_FALSE(mid.Undo());
   EXPECT_FALSE(mid.Roll(Direction::Up));
   EXPECT_EQ(seen.size(), changes);
-  EXPECT_EQ(refused, 1) << "a finished level refuses nothing: it reads no rolls";
+  EXPECT_EQ(refused, 1) << "the roll is allowed by the rules; it just changes nothing";
 }
 
 TEST_F(MidEndTest, RestartGoesBackToTheStartInTheSameColourAsANewHistory) {
