@@ -122,6 +122,13 @@ void MakeBanner(GameObject* root) {
       Hud::AddText(*Hud::Place("TextLevelCompleted", banner, {0.5f, 0.66f}, {480.0f, 70.0f}), "COMPLETED!", 48,
                    Hud::kWhite)
           ->Text();
+  parts.textResult = Hud::AddText(*Hud::Place("TextResult", banner, {0.5f, 0.605f}, {480.0f, 56.0f}), "", 36,
+                                  Hud::kWhite);
+  for (int i = 0; i < 3; ++i) {
+    platform::RectTransform* star =
+        Hud::Place("Star" + std::to_string(i + 1), banner, {0.5f, 0.545f}, {64.0f, 64.0f}, {(i - 1) * 76.0f, 0.0f});
+    parts.stars[static_cast<std::size_t>(i)] = Hud::AddImage(*star, "star", false);
+  }
   banner->AddComponent<EffectLevelCompleted>(parts);
 }
 

@@ -3,9 +3,12 @@
 #include "gameplay/end_panels.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_rig.h"
+#include "gameplay/hint_controller.h"
+#include "gameplay/hint_driver.h"
 #include "gameplay/hud_pieces.h"
 #include "gameplay/templates_hud.h"
 #include "gameplay/tutorial.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -32,6 +35,7 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec2 kRoundButton{88.0f, 88.0f};
 
 platform::Canvas* AddScaledCanvas(ZZ::ScreenBuilder& screen, const char* name, int order) {
@@ -81,10 +85,20 @@ void BuildGameplayScene(const platform::Scene&) {
                                        44, Hud::kInk);
   controller->RestartBtn = IconButton("RestartButton", h, kTopLeft, {64.0f, -72.0f}, "icon_restart");
   controller->SettingsBtn = IconButton("SettingsButton", h, kTopRight, {-64.0f, -72.0f}, "icon_settings");
+  controller->RollsText = Hud::AddText(*Hud::Place("RollsText", h, kTop, {400.0f, 40.0f}, {0.0f, -122.0f}),
+                                       "ROLLS 0", 26, Hud::kInk);
+  // Bottom right, under the thumb and clear of the skip button's place.
+  controller->HintBtn = Hud::AddButton(*Hud::Place("HintButton", h, kBottomRight, kRoundButton, {-64.0f, 120.0f}),
+                                       "button_round", "?", 48);
   controller->SkipBt = SkipHolder(h);
   controller->Tutorial = Gameplay::MakeTutorial(h);
   controller->GameComplete = Gameplay::MakeGameComplete(h);
   controller->GameOver = Gameplay::MakeGameOver(h);
+  GameObject* hint = platform::Engine::Current().CreateObject("Hint", screen.root());
+  auto* driver = hint->AddComponent<Gameplay::HintDriver>();
+  driver->GameController = rig.Controller;
+  driver->HintController = hint->AddComponent<Gameplay::HintController>();
+  controller->Hint = driver;
   controller->_background = background;
   controller->_backgroundSprites = GameplayScene::BackgroundSprites();
 
