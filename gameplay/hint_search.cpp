@@ -12,6 +12,11 @@ bool SameBoard(const Model::Board& a, const Model::Board& b) {
 
 HintSearch::HintSearch() = default;
 
+std::uint64_t HintSearch::WorkerBudget() {
+  static const bool threads = platform::WorkersHaveThreads();
+  return threads ? WorkerNodes : BetweenFramesNodes;
+}
+
 HintSearch::~HintSearch() {
   Cancel();
   _worker.reset();  // waits for a job under way; it writes only to the shared inbox
@@ -47,12 +52,12 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
     _inbox->answer.reset();
   }
   _searching = true;
-  _worker->Post([inbox = _inbox, graph = _graph, board, state, serial, quick] {
+  _worker->Post([inbox = _inbox, graph = _graph, board, state, serial, quick, budget = WorkerBudget()] {
     {
       std::lock_guard lock(inbox->mutex);
       if (inbox->serial != serial) return;  // dropped before it began
     }
-    Solver::Solution full = Hints::WayOn(*graph, board, state, WorkerNodes);
+    Solver::Solution full = Hints::WayOn(*graph, board, state, budget);
     if (full.status == Solver::Solution::Status::Unsolvable) full = quick;
     std::lock_guard lock(inbox->mutex);
     if (inbox->serial == serial) inbox->answer = std::move(full);

@@ -15,11 +15,18 @@ namespace Gameplay {
 
 class HintSearch {
  public:
-  // Search nodes spent on the frame thread: about a millisecond natively, a few in the
-  // web page, so the frame keeps its time.
-  static constexpr std::uint64_t FrameNodes = 20'000;
-  // Search nodes a worker may spend before it answers with the best way found.
+  // Search nodes spent on the frame thread: about a millisecond natively (some 3 400
+  // nodes a millisecond near this size), two or three in the web page. Most states a
+  // player reaches are answered within it (bench/hints/hint_figures).
+  static constexpr std::uint64_t FrameNodes = 4'000;
+  // Search nodes a worker thread may spend before it answers with the best way found.
   static constexpr std::uint64_t WorkerNodes = 20'000'000;
+  // Where a worker runs between frames on the frame thread (the web), its search is
+  // held to what fits beside a frame: a few milliseconds. A state that needs more gets
+  // the best way found, which still completes the level but may not be the shortest.
+  static constexpr std::uint64_t BetweenFramesNodes = 16'000;
+  // The budget of a worker's search here.
+  static std::uint64_t WorkerBudget();
 
   HintSearch();
   ~HintSearch();

@@ -264,6 +264,7 @@ void GameplayController::startTutorial() {
   _tutorialRunning = true;
   // One thing to do on the first screen: swipe.
   RestartBtn->gameObject().SetActive(false);
+  if (HintBtn) HintBtn->gameObject().SetActive(false);
 }
 
 void GameplayController::endTutorial() {
@@ -271,6 +272,7 @@ void GameplayController::endTutorial() {
   _tutorialRunning = false;
   if (Tutorial) Tutorial->hide();
   RestartBtn->gameObject().SetActive(true);
+  if (HintBtn) HintBtn->gameObject().SetActive(true);
 }
 
 }  // namespace Scenes
