@@ -19,6 +19,7 @@
 #include "app/game_entry.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hint_driver.h"
 #include "gameplay/tile.h"
 #include "levels/player_pref_helper.h"
 #include "platform/backends/gl/gl_renderer.h"
@@ -35,6 +36,8 @@
 #include "platform/render/screen.h"
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/ui/rect_transform.h"
+#include "screens/framework/scene_manager.h"
+#include "screens/gameplay_controller.h"
 
 namespace {
 
@@ -129,8 +132,15 @@ std::string Answer(std::string_view query) {
   WebApp& app = TheApp();
   platform::Engine& engine = app.game->engine();
   if (query == "state") {
-    int tiles = 0, painted = 0;
+    int tiles = 0, painted = 0, rolls = 0;
+    json hint = json::array();
+    if (auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary))) {
+      if (const Gameplay::HintDriver* driver = screen->Hint; driver && driver->IsShowing()) {
+        for (const Gameplay::Hints::Badge& b : driver->Shown()) hint.push_back({b.cell.x, b.cell.z, b.number});
+      }
+    }
     if (const Gameplay::GameController* controller = app.game->FindController()) {
+      rolls = controller->Mid().Rolls();
       const Gameplay::TileGrid& grid = controller->GridTiles();
       for (int y = 0; y < grid.rows(); ++y) {
         for (Gameplay::Tile* tile : grid[y]) {
@@ -152,6 +162,8 @@ std::string Answer(std::string_view query) {
         {"levelNumber", Data::PlayerPrefHelper::GetCurrentLevel()},
         {"tiles", tiles},
         {"painted", painted},
+        {"rolls", rolls},
+        {"hint", hint},
         {"drawItems", list.items.size()},
         {"texts", texts},
         {"sound", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableSound, 1)},

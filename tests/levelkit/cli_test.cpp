@@ -54,6 +54,17 @@ TEST_F(CliTest, SolvePrintsMinimumAndMoves) {
   EXPECT_NE(out_.str().find(": 4 rolls (optimal) RRRR"), std::string::npos) << out_.str();
 }
 
+TEST_F(CliTest, SolveAfterRollsAnswersFromWhereTheyLeaveTheBlock) {
+  const std::string f = Write("corridor.json", ToTiledJson(LevelFromAscii("S######\n")));
+  EXPECT_EQ(Run({"solve", f, "--after", "RR"}), 0);
+  EXPECT_NE(out_.str().find("after 2 rolls: 2 rolls (optimal) RR"), std::string::npos) << out_.str();
+  // Back one: three to go from there.
+  EXPECT_EQ(Run({"solve", f, "--after", "RRL"}), 0);
+  EXPECT_NE(out_.str().find("after 3 rolls: 3 rolls (optimal)"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", f, "--after", "U"}), 2);
+  EXPECT_NE(err_.str().find("roll 1 (U) is refused"), std::string::npos) << err_.str();
+}
+
 TEST_F(CliTest, PlayShowsPaintAndBlock) {
   const std::string f = Write("square.json", ToTiledJson(LevelFromAscii("###\n###\nS##\n")));
   EXPECT_EQ(Run({"play", f, "--moves", "UL", "--final"}), 1);

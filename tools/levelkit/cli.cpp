@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  levelkit validate PATH...\n"
-    "  levelkit solve PATH... [--budget NODES]\n"
+    "  levelkit solve PATH... [--budget NODES] [--after UDLR...]\n"
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
     "  levelkit report PATH... [--budget NODES]\n"
@@ -49,7 +49,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out", "--check"};
+const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out", "--check", "--after"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -176,9 +176,45 @@ std::optional<Solution> SolveOne(const Level& level, uint64_t budget, const std:
   }
 }
 
+// The fewest rolls that finish a level from where the given rolls leave it (the hint's
+// question): the rolls are played first, each one the board must allow.
+int SolveAfter(const Args& a, uint64_t budget, std::ostream& out, std::ostream& err) {
+  if (a.paths.size() != 1) {
+    err << "levelkit: solve --after takes one level file\n";
+    return 2;
+  }
+  const auto level = LoadValid(a.paths[0], out);
+  if (!level) return 1;
+  const StateGraph graph = StateGraph::Build(*level, level->Starts().front());
+  std::vector<uint8_t> painted(level->floor.size(), 0);
+  BR::Pose pose{level->Starts().front()};
+  painted[level->Index(pose.ref)] = 1;
+  const std::string& moves = a.options.at("--after");
+  for (size_t i = 0; i < moves.size(); ++i) {
+    Direction d;
+    try {
+      d = DirectionFromLetter(moves[i]);
+    } catch (const std::exception& e) {
+      err << "levelkit: " << e.what() << "\n";
+      return 2;
+    }
+    if (!BR::CanRoll(pose, d, [&](Cell c) { return level->HasFloor(c); })) {
+      err << "levelkit: roll " << i + 1 << " (" << moves[i] << ") is refused there\n";
+      return 2;
+    }
+    for (Cell c : BR::MoveCells(pose, d)) painted[level->Index(c)] = 1;
+    pose = BR::Roll(pose, d);
+  }
+  const Solution s = SolveFrom(graph, pose, [&](Cell c) { return level->HasFloor(c) && painted[level->Index(c)]; },
+                               {budget});
+  out << a.paths[0] << " after " << moves.size() << " rolls: " << SolutionLine(s) << "\n";
+  return s.status == Solution::Status::Optimal ? 0 : 1;
+}
+
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
   const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
   if (!budget) return 2;
+  if (a.options.count("--after")) return SolveAfter(a, *budget, out, err);
   const auto t0 = Clock::now();
   Progress progress(err, a.paths.size());
   size_t optimal = 0, bounded = 0, broken = 0;
