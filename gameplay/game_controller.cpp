@@ -144,8 +144,9 @@ void GameController::onChange(const MidEnd::Change& change) {
   using Kind = MidEnd::ChangeKind;
   if (change.kind == Kind::Start || change.kind == Kind::Restart) drawState(change.after);
   // Stored as it changes: a kill at any moment resumes at a state the level went
-  // through. A finished level's state is not kept: completing it moves on.
-  if (change.kind != Kind::Start && !_midEnd.IsComplete()) {
+  // through. A finished level's state is not kept: completing it moves on, and the
+  // stored level is then the next one (a skipped board still takes rolls).
+  if (change.kind != Kind::Start && !_midEnd.IsComplete() && !IsBoardCompleted()) {
     Data::PlayerPrefHelper::SetCurrentLevelState(Model::Encode(_midEnd.Level(), _midEnd.Board(), change.after));
   }
   OnStateChanged.Invoke();

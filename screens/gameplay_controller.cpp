@@ -18,6 +18,7 @@
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "screens/framework/scene_manager.h"
@@ -84,6 +85,7 @@ void GameplayController::OnShown() {
                  {&GameController->OnStateChanged, GameController->OnStateChanged.Add([this] { updateRolls(); })}};
   _tutorialStepEvent = GameController->OnShowTutorialStep.Add([this](Data::ObjectType t) { onShowTutorialStep(t); });
   RestartBtn->OnClicked += [this](UI::XButton&) { restart(); };
+  if (UndoBtn) UndoBtn->OnClicked += [this](UI::XButton&) { undo(); };
   SettingsBtn->OnClicked += [this](UI::XButton&) { onSettings(); };
   _skipClick = SkipBt->OnClicked.Add([this] { onSkip(); });
   SkipBt->Init();
@@ -99,6 +101,7 @@ void GameplayController::OnHidden() {
   _gameEvents.clear();
   GameController->OnShowTutorialStep.Remove(_tutorialStepEvent);
   RestartBtn->RemoveAllListeners();
+  if (UndoBtn) UndoBtn->RemoveAllListeners();
   SkipBt->OnClicked.Remove(_skipClick);
   SkipBt->OnSceneHidden();
   SettingsBtn->RemoveAllListeners();
@@ -110,6 +113,24 @@ void GameplayController::Update() {
   if (_tutorialRunning && GameController->Cube() && GameController->Cube()->GridPosition() != _tutorialStart) {
     endTutorial();
   }
+  // Keys reach the board only while nothing is open over it.
+  if (!_isPause && (platform::Input::GetKeyDown(platform::Key::Z) ||
+                    platform::Input::GetKeyDown(platform::Key::Backspace))) {
+    undo();
+  }
+  updateMoveButtons();
+}
+
+void GameplayController::undo() { GameController->Undo(); }
+
+void GameplayController::updateMoveButtons() {
+  const Gameplay::MidEnd& mid = GameController->Mid();
+  // The level's first state: nothing a restart or an undo would change.
+  const bool atStart = mid.HasLevel() && mid.IsAtFirst() && mid.Rolls() == 0;
+  const bool restartShown = !_tutorialRunning && !atStart;
+  if (RestartBtn->gameObject().activeSelf() != restartShown) RestartBtn->gameObject().SetActive(restartShown);
+  const bool undoShown = GameController->CanUndo();
+  if (UndoBtn && UndoBtn->gameObject().activeSelf() != undoShown) UndoBtn->gameObject().SetActive(undoShown);
 }
 
 void GameplayController::updateSkipTimer() {

@@ -11,6 +11,10 @@
 //
 // The first level teaches the swipe: a hand swipes along a roll that paints a tile
 // until the block has made its first roll; the restart button waits until then.
+//
+// Undo (the button beside restart, or Z, Backspace, Ctrl+Z) takes the last roll back.
+// Restart and undo show only where they would change something: neither on the
+// level's first state, undo not on a resumed level's first state nor on a finished one.
 #pragma once
 
 #include <string>
@@ -59,6 +63,7 @@ class GameplayController : public ZZ::Controller {
   platform::ObjectRef<Gameplay::Tutorial> Tutorial;  // goes once it has taught the swipe
   UI::XText* LevelText = nullptr;
   UI::XButton* RestartBtn = nullptr;
+  UI::XButton* UndoBtn = nullptr;
   UI::ButtonHolder* SkipBt = nullptr;
   UI::XButton* SettingsBtn = nullptr;
   // The rolls so far against the level's best, the hint button and what drives the hint.
@@ -87,6 +92,9 @@ class GameplayController : public ZZ::Controller {
   void onGameOver();
   void onShowTutorialStep(Data::ObjectType type);
   void restart();
+  void undo();
+  // Restart and undo shown where they can act.
+  void updateMoveButtons();
   void loadNextLevel();
   void onSkip();
   void onSkipHolderViewAdsSuccess();

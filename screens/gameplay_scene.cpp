@@ -84,6 +84,7 @@ void BuildGameplayScene(const platform::Scene&) {
   controller->LevelText = Hud::AddText(*Hud::Place("LevelText", h, kTop, {300.0f, 70.0f}, {0.0f, -72.0f}), "LEVEL 1",
                                        44, Hud::kInk);
   controller->RestartBtn = IconButton("RestartButton", h, kTopLeft, {64.0f, -72.0f}, "icon_restart");
+  controller->UndoBtn = IconButton("UndoButton", h, kTopLeft, {64.0f, -172.0f}, "icon_undo");
   controller->SettingsBtn = IconButton("SettingsButton", h, kTopRight, {-64.0f, -72.0f}, "icon_settings");
   controller->RollsText = Hud::AddText(*Hud::Place("RollsText", h, kTop, {400.0f, 40.0f}, {0.0f, -122.0f}),
                                        "ROLLS 0", 26, Hud::kInk);

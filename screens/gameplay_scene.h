@@ -5,6 +5,7 @@
 //
 // HUD layout, in canvas units of a phone held upright (540 x 960):
 //   restart (top left) | "LEVEL n" (top centre) | settings (top right)
+//   undo just under restart, clear of the caption
 //   the board in the middle; the tutorial's hand over its lower half
 //   the skip button slides up from below the bottom edge
 #pragma once

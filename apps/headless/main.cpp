@@ -4,7 +4,8 @@
 // solved by levelkit and the solution is swiped into the input feed as a player would;
 // on every Nth level (--skip-every) it waits for the skip button instead and taps it,
 // which plays a rewarded video of the ads stand-in. The gameplay screen moves on to
-// the next level by itself.
+// the next level by itself. A level resumed half played (the game stores where it
+// stands after every roll) is restarted before its solution is swiped in.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,6 +33,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/hint_driver.h"
 #include "gameplay/level_score.h"
+#include "gameplay/level_model.h"
 #include "levels/data_service.h"
 #include "levels/player_pref_helper.h"
 #include "platform/core/application.h"
@@ -67,12 +71,13 @@ struct Options {
   bool hints = false;  // follow the game's hints instead of levelkit's solutions
   std::string data;   // empty: the default data folder
   std::string stats;  // empty: no per-level statistics
+  std::string trace;  // empty: no trace of the states played
 };
 
 void Usage() {
   std::puts(
       "usage: tessary_headless [--levels N] [--fresh] [--seed S] [--fps F] [--quiet]\n"
-      "                        [--data DIR] [--skip-every N] [--stats FILE]\n"
+      "                        [--data DIR] [--skip-every N] [--stats FILE] [--trace FILE]\n"
       "  --levels N      levels to play, one after another (default 12)\n"
       "  --fresh         start from a new player (nothing read or written on disk)\n"
       "  --seed S        fix the random draws (level pools, colours, effects)\n"
@@ -87,6 +92,9 @@ void Usage() {
       "  --stats FILE    one line per level, a second after it starts (and one for the\n"
       "                  level after the last): live scene objects outside the board,\n"
       "                  board pieces, running sequences and tweens, resident memory\n"
+      "  --trace FILE    appends the states played, as the game stores them: 'run' at\n"
+      "                  the start, 'begin STATE' as each level begins (resumed or\n"
+      "                  fresh), 'state STATE' before each roll is swiped in\n"
       "The assets folder is $TESSARY_ASSETS, or 'assets' beside the program.");
 }
 
@@ -114,6 +122,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.stats = argv[++i];
     } else if (a == "--hints") {
       o.hints = true;
+    } else if (a == "--trace" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      o.trace = argv[++i];
     } else if (a == "--fresh") {
       o.fresh = true;
     } else if (a == "--quiet") {
@@ -195,7 +205,30 @@ class Runner {
     return game && game->State() == State::Running && !game->IsBoardCompleted() && !ZZ::SceneManager::ActiveShield();
   }
 
-  // Swipes the solution in; returns the rolls made and counts refused moves.
+  // Appends a line to the trace and hands it to the system at once: a kill right
+  // after must not lose it.
+  void Trace(const char* what, const std::string& state) {
+    if (!trace) return;
+    std::fprintf(trace, "%s %s\n", what, state.c_str());
+    std::fflush(trace);
+  }
+  std::string StateText() {
+    const Gameplay::MidEnd& mid = Game().Mid();
+    return Gameplay::Model::Encode(mid.Level(), mid.Board(), mid.Current());
+  }
+
+  // The level as it begins; one resumed half played starts again, as the solution
+  // is planned from the start.
+  void Begin() {
+    Trace("begin", StateText());
+    if (Game().Mid().Rolls() == 0) return;
+    ++resumed;
+    Game().Restart();
+    if (!FramesUntil([&] { return Playable(); }, Seconds(10))) throw std::runtime_error("the restarted level did not start");
+  }
+
+  // Swipes the solution in; returns the rolls made and counts refused moves. Each
+  // roll must leave the game in the state the model's step gives.
   int Solve(const std::string& name) {
     const Levelkit::Level level = Levelkit::LevelFromMap(G::DataService().GetLevelData(name));
     const auto starts = level.Starts();
@@ -207,15 +240,22 @@ class Runner {
       if (!FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10))) {
         throw std::runtime_error(name + ": the board stopped reading swipes");
       }
+      const Gameplay::Direction roll = Levelkit::DirectionFromLetter(move);
+      const Gameplay::MidEnd& mid = game.Mid();
+      const std::optional<Gameplay::Model::State> expected = Gameplay::Model::Step(mid.Board(), mid.Current(), roll);
+      if (expected) Trace("state", Gameplay::Model::Encode(mid.Level(), mid.Board(), *expected));
       const Gameplay::BoxRules::Pose before = game.Cube()->Pose();
       // The screen's up is the grid's +z.
-      const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(Levelkit::DirectionFromLetter(move)).step;
+      const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(roll).step;
       const glm::vec2 dir(grid.x, grid.z);
       const glm::vec2 from(540.0f, 960.0f);
       platform::Input::Feed().Drag(0, from, from + dir * 160.0f, 3);
       FramesUntil([&] { return game.State() == State::Waiting || game.IsBoardCompleted(); }, Seconds(1));
       FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10));
       if (game.Cube()->Pose() == before) ++refused;
+      if (expected && !game.IsBoardCompleted() && !(mid.Current() == *expected)) {
+        throw std::runtime_error(name + ": the board is not where the model's step puts it");
+      }
     }
     return static_cast<int>(plan.moves.size());
   }
@@ -301,6 +341,8 @@ class Runner {
 
   int refused = 0;
   int skips = 0;
+  int resumed = 0;           // levels begun half played
+  std::FILE* trace = nullptr;
 
  private:
   App::GameEntry& _entry;
@@ -378,6 +420,13 @@ int main(int argc, char** argv) {
     stats.open(options.stats);
     if (!stats) return Fail(nullptr, "cannot write " + options.stats);
   }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  if (!options.trace.empty()) {
+    trace.reset(std::fopen(options.trace.c_str(), "a"));
+    if (!trace) return Fail(nullptr, "cannot write " + options.trace);
+    run.trace = trace.get();
+    run.Trace("run", "");
+  }
   int played = 0;
   int totalRolls = 0;
   int stars = 0;
@@ -394,6 +443,7 @@ int main(int argc, char** argv) {
       const int number = Data::PlayerPrefHelper::GetCurrentLevel();
       const std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
       if (stats) WriteStats(stats, run, played + 1, number);
+      run.Begin();
       const double levelStart = engine.clock().time;
       const bool skip = options.skipEvery > 0 && (played + 1) % options.skipEvery == 0;
       int rolls = 0;
@@ -447,9 +497,9 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const CpuHistogram& cpu = run.Cpu();
   std::printf(
-      "played %d levels (%d skipped), %d rolls, %d stars, %d refused; %zu frames, %.1f s of game time in %.2f s; "
+      "played %d levels (%d skipped), %d resumed half played, %d rolls, %d stars, %d refused; %zu frames, %.1f s of game time in %.2f s; "
       "CPU per frame: median %.3f ms, p99 %.3f ms; next: level %d (%s)\n",
-      played, run.skips, totalRolls, stars, run.refused, cpu.Count(), engine.clock().time, wall, cpu.Percentile(0.5),
+      played, run.skips, run.resumed, totalRolls, stars, run.refused, cpu.Count(), engine.clock().time, wall, cpu.Percentile(0.5),
       cpu.Percentile(0.99), Data::PlayerPrefHelper::GetCurrentLevel(),
       Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());
   return 0;

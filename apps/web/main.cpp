@@ -20,6 +20,7 @@
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hint_driver.h"
+#include "gameplay/level_model.h"
 #include "gameplay/tile.h"
 #include "levels/player_pref_helper.h"
 #include "platform/backends/gl/gl_renderer.h"
@@ -132,7 +133,9 @@ std::string Answer(std::string_view query) {
   WebApp& app = TheApp();
   platform::Engine& engine = app.game->engine();
   if (query == "state") {
-    int tiles = 0, painted = 0, rolls = 0;
+    int tiles = 0, painted = 0;
+    json board = nullptr;
+    int rolls = 0;
     json hint = json::array();
     if (auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary))) {
       if (const Gameplay::HintDriver* driver = screen->Hint; driver && driver->IsShowing()) {
@@ -140,7 +143,10 @@ std::string Answer(std::string_view query) {
       }
     }
     if (const Gameplay::GameController* controller = app.game->FindController()) {
-      rolls = controller->Mid().Rolls();
+      if (const Gameplay::MidEnd& mid = controller->Mid(); mid.HasLevel()) {
+        board = Gameplay::Model::Encode(mid.Level(), mid.Board(), mid.Current());
+        rolls = mid.Rolls();
+      }
       const Gameplay::TileGrid& grid = controller->GridTiles();
       for (int y = 0; y < grid.rows(); ++y) {
         for (Gameplay::Tile* tile : grid[y]) {
@@ -162,6 +168,7 @@ std::string Answer(std::string_view query) {
         {"levelNumber", Data::PlayerPrefHelper::GetCurrentLevel()},
         {"tiles", tiles},
         {"painted", painted},
+        {"board", board},
         {"rolls", rolls},
         {"hint", hint},
         {"drawItems", list.items.size()},

@@ -46,8 +46,9 @@ struct Touch {
 };
 
 // The keys the game and its front ends use.
-enum class Key { Escape, Up, Down, Left, Right, W, A, S, D };
-inline constexpr int kKeyCount = 9;
+// Z and Backspace take a move back (Ctrl+Z arrives as Z).
+enum class Key { Escape, Up, Down, Left, Right, W, A, S, D, Z, Backspace };
+inline constexpr int kKeyCount = 11;
 
 // Queued input events. `framesLater` delays an event by that many input steps (0: the
 // next input step), so a test can script a whole gesture up front.

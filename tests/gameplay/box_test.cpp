@@ -251,6 +251,37 @@ TEST_F(BoxTest, RollOutlivingTheBlockStopsTouchingIt) {
   EXPECT_TRUE(after);
 }
 
+// The block drawn from its pose alone matches the block the rolls left there: the same
+// place and the same extent along each world axis (the turn itself may differ by one
+// the block's shape does not show: a half turn, or a quarter turn about its long
+// axis), the same half-extents for the next roll, at its rest scale.
+TEST_F(BoxTest, RestDrawsAnyPoseAsTheRollsToItLeftTheBlock) {
+  GameObject* obj = engine.CreateObject("Rebuilt");
+  Box* rebuilt = obj->AddComponent<Box>();
+  obj->transform().SetPosition({0.0f, 1.05f, 0.0f});
+  rebuilt->Init({3, 0, 3});
+  // Every orientation, both isLeft values, and rolls along the lying axis.
+  const Direction path[] = {Direction::Up,    Direction::Up,   Direction::Right, Direction::Right, Direction::Down,
+                            Direction::Left,  Direction::Left, Direction::Down,  Direction::Right, Direction::Up,
+                            Direction::Right, Direction::Down};
+  for (std::size_t i = 0; i < std::size(path); ++i) {
+    SCOPED_TRACE(i);
+    Roll(path[i]);
+    box->EffectMoveFinish();
+    rebuilt->Rest(box->Pose());
+    ExpectNear(rebuilt->transform().position(), box->transform().position(), 1e-3f);
+    ExpectNear(rebuilt->HalfExtents(), box->HalfExtents());
+    // World extents of a 1 x 2 x 1 body under each turn.
+    auto extents = [](const glm::quat& q) {
+      const glm::mat3 r = glm::mat3_cast(q);
+      return glm::abs(r[0]) * 0.5f + glm::abs(r[1]) * 1.0f + glm::abs(r[2]) * 0.5f;
+    };
+    ExpectNear(extents(rebuilt->transform().rotation()), extents(box->transform().rotation()), 1e-3f);
+    ExpectNear(extents(box->transform().rotation()), box->HalfExtents(), 1e-3f);
+    EXPECT_EQ(rebuilt->transform().localScale(), rebuilt->RestScale());
+  }
+}
+
 TEST_F(BoxTest, LandingSquashWidensAndFlattensThenSettles) {
   box->EffectMoveFinish();
   engine.Run(10, 0.016f);  // 0.16 s

@@ -26,6 +26,8 @@
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
 #include "platform/render/screen.h"
+#include "platform/core/log.h"
+#include "gameplay/level_model.h"
 
 using namespace platform;
 using Gameplay::GameController;
@@ -243,6 +245,149 @@ TEST_F(GameControllerTest, MissingLevelRaisesAndLeavesTheStateWaiting) {
   engine.Run(2, kStep);
   EXPECT_EQ(controller->State(), GameController::GameState::Waiting);
   EXPECT_EQ(starts, 0);
+}
+
+// What a player sees of the level: where the block stands and which tiles are painted.
+struct Board {
+  Gameplay::BoxRules::Pose pose;
+  glm::vec3 position;
+  glm::quat rotation;
+  std::vector<bool> painted;
+  glm::vec4 cubeColor;
+};
+
+Board Seen(const GameController& c) {
+  Board b{c.Cube()->Pose(), c.Cube()->transform().position(), c.Cube()->transform().rotation(), {},
+          c.Cube()->meshRenderer()->material()->color()};
+  const auto& grid = c.GridTiles();
+  for (int y = 0; y < grid.rows(); ++y) {
+    for (int x = 0; x < grid.columns(); ++x) {
+      if (grid[y][x]) b.painted.push_back(grid[y][x]->IsCollected());
+    }
+  }
+  return b;
+}
+
+void ExpectSameBoard(const Board& a, const Board& b) {
+  EXPECT_EQ(a.pose, b.pose);
+  EXPECT_LT(glm::distance(a.position, b.position), 1e-4f);
+  // A turn the block's shape does not show may differ: compare its extent along each axis.
+  auto extents = [](const glm::quat& q) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::abs(r[0]) * 0.5f + glm::abs(r[1]) * 1.0f + glm::abs(r[2]) * 0.5f;
+  };
+  EXPECT_LT(glm::distance(extents(a.rotation), extents(b.rotation)), 1e-4f);
+  EXPECT_EQ(a.painted, b.painted);
+  EXPECT_EQ(a.cubeColor, b.cubeColor);
+}
+
+TEST_F(GameControllerTest, UndoRollsBackExactlyFinishesARollFirstAndStopsAtTheStartAndAtTheEnd) {
+  StartLevel("level_easy_3");
+  const Board start = Seen(*controller);
+  EXPECT_FALSE(controller->CanUndo());
+  EXPECT_FALSE(controller->Undo());
+
+  Swipe(kUp);
+  const Board up = Seen(*controller);
+  ASSERT_EQ(controller->Mid().Rolls(), 1);
+  ASSERT_TRUE(controller->Undo());
+  engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 120, kStep);
+  ExpectSameBoard(Seen(*controller), start);
+  EXPECT_EQ(controller->Mid().Rolls(), 0);
+  EXPECT_FALSE(controller->CanUndo());
+
+  // Asked in the middle of a roll: the roll ends, then it goes back.
+  Input::Feed().Drag(0, {540, 960}, {540, 1110}, 2);
+  ASSERT_TRUE(engine.RunUntil([&] { return controller->State() == GameController::GameState::Waiting; }, 10, kStep));
+  engine.Run(2, kStep);
+  ASSERT_TRUE(controller->Undo());
+  ASSERT_TRUE(engine.RunUntil([&] { return controller->Cube()->Pose() == up.pose; }, 60, kStep)) << "the roll ends";
+  engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 120, kStep);
+  ExpectSameBoard(Seen(*controller), start);
+
+  // Undo sends nothing and moves no progress; once complete there is none.
+  Swipe(kUp);
+  Swipe(kDown);
+  Swipe(kDown);
+  ASSERT_TRUE(engine.RunUntil([&] { return completions == 1; }, 60, kStep));
+  EXPECT_FALSE(controller->Undo());
+  EXPECT_EQ(GameAnalytics::Sent().size(), 2u);  // the level's Start and Complete
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
+}
+
+TEST_F(GameControllerTest, ANewStartResumesTheStoredBoardExactlyWithNoUndoBeforeIt) {
+  StartLevel("level_easy_3");
+  Swipe(kUp);
+  Swipe(kDown);
+  const Board played = Seen(*controller);
+  EXPECT_NE(Data::PlayerPrefHelper::GetCurrentLevelState(), "");
+
+  // The game starts again: a new board from the stored state alone.
+  controller->MapBuilder->Clear();
+  engine.DestroyImmediate(rig.Root);
+  rig = Gameplay::MakeGameplayRig();
+  controller = rig.Controller;
+  controller->Setup();
+  Utils::XRandom::Seed(99);  // another colour would be drawn
+  controller->Init();
+  engine.Tick(kStep);
+  ExpectSameBoard(Seen(*controller), played);
+  EXPECT_EQ(controller->Mid().Rolls(), 2);
+  EXPECT_FALSE(controller->CanUndo()) << "the history starts at the resumed state";
+  Swipe(kDown);
+  EXPECT_TRUE(engine.RunUntil([&] { return Data::PlayerPrefHelper::GetCurrentLevel() == 2; }, 60, kStep));
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelState(), "") << "a finished level keeps no state";
+
+  // A restart forgets the stored state.
+  StartLevel("level_easy_3");
+  Swipe(kUp);
+  controller->Restart();
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelState(), "");
+
+  // A skipped board still takes rolls, but the stored level is the next one now.
+  controller->CompleteLevel(false);
+  Swipe(kUp);
+  EXPECT_EQ(controller->Mid().Rolls(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelState(), "");
+}
+
+TEST_F(GameControllerTest, AStoredStateThatDoesNotFitIsDroppedWithAWarningAndTheLevelStartsFresh) {
+  const Gameplay::Model::Board column = [] {
+    Gameplay::Model::Board b(1, 5);
+    for (int z = 0; z < 5; ++z) b.SetFloor({0, z});
+    b.SetStart({0, 2});
+    return b;
+  }();
+  Gameplay::Model::State offBoard = Gameplay::Model::StartState(column, 1);
+  offBoard.pose.ref = {0, 7};
+  const std::string fits = Gameplay::Model::Encode("level_easy_3", column, Gameplay::Model::StartState(column, 1));
+  const std::string cases[] = {
+      Gameplay::Model::Encode("level_easy_2", column, Gameplay::Model::StartState(column, 1)),  // another level
+      fits.substr(0, fits.size() - 3),                                                            // damaged
+      Gameplay::Model::Encode("level_easy_3", column, offBoard),                                 // off the board
+      Gameplay::Model::Encode("level_easy_3", Gameplay::Model::Board(2, 5), Gameplay::Model::State{
+          {}, Gameplay::Model::CellSet(10), 0, 0}),                                              // another shape
+  };
+  for (const std::string& stored : cases) {
+    SCOPED_TRACE(stored);
+    std::vector<std::string> warnings;
+    auto sink = Log::SetSink([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    PlayerPrefs::SetString(C::PlayerPrefKeys::GameConfig::CurrentLevelState, stored);
+    Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_3");
+    controller->MapBuilder->Clear();
+    controller->Init();
+    engine.Tick(kStep);
+    Log::SetSink(sink);
+    EXPECT_EQ(controller->Mid().Rolls(), 0);
+    EXPECT_EQ(controller->Cube()->GridPosition(), glm::ivec3(2, 0, 4));
+    EXPECT_EQ(PaintedTiles(), 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("stored level state dropped"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(PlayerPrefs::HasKey(C::PlayerPrefKeys::GameConfig::CurrentLevelState));
+    EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_3") << "nothing else is lost";
+  }
 }
 
 TEST(GameControllerText, LevelTextIsZeroPaddedToFiveDigits) {

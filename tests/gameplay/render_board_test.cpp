@@ -132,6 +132,33 @@ TEST_F(RenderBoardTest, ALandingPaintsTheTilesInTheLevelsTileColour) {
   EXPECT_GT(layer->sortKey, ItemOf(tiles[0]->Body)->sortKey);
 }
 
+// Quick play must not grow the block: each landing's squash springs back to the
+// block's own size, not to whatever a squash still running had reached.
+TEST_F(RenderBoardTest, FortyQuickRollsLeaveTheBlockTheSizeOfATile) {
+  StartLevel("level_easy_12");  // two floor cells above the start: up and down, over and over
+  const platform::MeshRenderer* body = controller->Cube()->meshRenderer();
+  const Gameplay::Tile* tile = nullptr;
+  const auto& grid = controller->GridTiles();
+  for (int y = 0; y < grid.rows() && !tile; ++y) {
+    for (int x = 0; x < grid.columns() && !tile; ++x) tile = grid[y][x];
+  }
+  ASSERT_NE(tile, nullptr);
+  auto width = [&](const Component* c) { return glm::length(glm::vec3(ItemOf(c)->world[0])); };
+  const float tileWidth = width(tile->Body);
+  float widest = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    // Each swipe as soon as the board reads swipes again: inside the last squash.
+    Input::Feed().Drag(0, {540, 960}, {540.0f, i % 2 ? 810.0f : 1110.0f}, 2);
+    engine.Run(4, kStep);
+    engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 120, kStep);
+    widest = std::max(widest, width(body));
+  }
+  EXPECT_EQ(controller->Mid().Rolls(), 40);
+  EXPECT_LE(widest, tileWidth * 1.31f) << "at most one squash wide";
+  engine.Run(30, kStep);
+  EXPECT_NEAR(width(body), tileWidth, 1e-3f);
+}
+
 // The camera that CameraHelper sizes shows the whole board on phones and tablets
 // alike: every floor tile's centre lands inside the picture.
 TEST_F(RenderBoardTest, TheBoardCameraShowsEveryTileOfTheWidestLevels) {

@@ -7,7 +7,11 @@
 //   - the stored level name is empty (none chosen yet) or a catalogue name;
 //   - the events file keeps every line it had before the run, unchanged, and every
 //     whole line is an event; only its very end may be a line torn by the kill, and
-//     the next start repairs it.
+//     the next start repairs it;
+//   - a stored state of the level in play belongs to the stored level and is one the
+//     runner's trace shows the level went through (the runner writes each state it
+//     is about to swipe into before the swipe), and the next start begins that level
+//     from exactly that state (from a fresh one when none was stored).
 // A last, clean run must play on from the stored level without an error.
 //
 //   crash_safety --runner PATH --work DIR [--kills N] [--seed S] [--max-ms M]
@@ -61,6 +65,7 @@ bool IsCatalogueName(const std::string& name) {
 struct Progress {
   int level = 1;
   std::string name;
+  std::string state;  // the stored state of the level in play, empty when none
 };
 
 // The stored progress; the file must load whenever it is there.
@@ -83,7 +88,45 @@ Progress ReadProgress(const fs::path& data) {
     Require(std::holds_alternative<std::string>(it->second), "the stored level name is no text");
     p.name = std::get<std::string>(it->second);
   }
+  if (auto it = values.find(Keys::CurrentLevelState); it != values.end()) {
+    Require(std::holds_alternative<std::string>(it->second), "the stored level state is no text");
+    p.state = std::get<std::string>(it->second);
+  }
   return p;
+}
+
+// The runner's trace: whole lines only (a kill may tear the last one).
+std::vector<std::string> ReadTrace(const fs::path& file) {
+  return load::SplitLines(load::ReadFile(file.string()).value_or("")).whole;
+}
+
+// A stored state: the level it names is the stored level, and the trace holds it as a
+// state the runner played into.
+void CheckStoredState(const Progress& p, const std::vector<std::string>& trace, const std::string& run) {
+  if (p.state.empty()) return;
+  const nlohmann::json state = nlohmann::json::parse(p.state, nullptr, false);
+  Require(state.is_object() && state.value("level", "") == p.name,
+          run + ": the stored level state is not of the stored level " + p.name + ": " + p.state);
+  Require(std::find(trace.begin(), trace.end(), "state " + p.state) != trace.end(),
+          run + ": the stored level state is none the level went through: " + p.state);
+}
+
+// How the run after `from` (the trace's line count before it) began its first level:
+// exactly at the stored state, or fresh when none was stored. True when it checked one.
+bool CheckResumed(const std::vector<std::string>& trace, std::size_t from, const Progress& stored,
+                  const std::string& run) {
+  for (std::size_t i = from; i < trace.size(); ++i) {
+    if (trace[i].rfind("begin ", 0) != 0) continue;
+    const std::string began = trace[i].substr(6);
+    if (!stored.state.empty()) {
+      Require(began == stored.state, run + " began at " + began + ", not at the stored " + stored.state);
+      return true;
+    }
+    const nlohmann::json state = nlohmann::json::parse(began, nullptr, false);
+    Require(state.is_object() && state.value("rolls", -1) == 0, run + " began half played with none stored: " + began);
+    return false;
+  }
+  return false;
 }
 
 struct Events {
@@ -113,7 +156,7 @@ void RequireNoErrors(const std::string& output, const std::string& run) {
 
 std::vector<std::string> RunnerArgs(const Options& o, int levels) {
   return {o.runner, "--data", (fs::path(o.work) / "data").string(), "--levels", std::to_string(levels),
-          "--skip-every", "4", "--quiet"};
+          "--skip-every", "4", "--quiet", "--trace", (fs::path(o.work) / "trace.txt").string()};
 }
 
 }  // namespace
@@ -146,10 +189,14 @@ int main(int argc, char** argv) {
   Progress last;
   int torn = 0;
   int movedOn = 0;
+  int stored = 0;   // kills that left a half-played level stored
+  int resumed = 0;  // starts that began exactly at a stored state
+  const fs::path tracePath = work / "trace.txt";
   const auto start = std::chrono::steady_clock::now();
   for (int k = 1; k <= o.kills; ++k) {
     const std::string run = "run " + std::to_string(k);
     const Events before = ReadEvents(data);
+    const std::size_t traced = ReadTrace(tracePath).size();
     {
       load::ChildProcess child(RunnerArgs(o, 1000000), env, output);
       const int ms = std::uniform_int_distribution<int>(0, o.maxMs)(random);
@@ -176,11 +223,16 @@ int main(int argc, char** argv) {
       Require(after.completed.count(n) == 1, run + ": level " + std::to_string(n) + " was passed without completing");
     }
     if (!after.lines.torn.empty()) ++torn;
+    const std::vector<std::string> trace = ReadTrace(tracePath);
+    resumed += CheckResumed(trace, traced, last, run) ? 1 : 0;
+    CheckStoredState(now, trace, run);
+    stored += now.state.empty() ? 0 : 1;
     movedOn += now.level - last.level;
     last = now;
   }
 
   // A clean run plays on from there and repairs a torn end.
+  const std::size_t traced = ReadTrace(tracePath).size();
   {
     load::ChildProcess child(RunnerArgs(o, 3), env, output);
     const int rc = child.Wait();
@@ -188,6 +240,7 @@ int main(int argc, char** argv) {
     Require(rc == 0, "the last run failed:\n" + text);
     RequireNoErrors(text, "the last run");
   }
+  resumed += CheckResumed(ReadTrace(tracePath), traced, last, "the last run") ? 1 : 0;
   const Progress final = ReadProgress(data);
   Require(final.level == last.level + 3, "the last run did not play on from level " + std::to_string(last.level));
   const Events events = ReadEvents(data);
@@ -200,10 +253,11 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("crash_safety: %d kills in %.1f s; level 1 -> %d (%d levels passed between kills); %zu events; "
-              "%d kills tore the events file's last line, each repaired; %zu stray files\n",
-              o.kills, seconds, final.level, movedOn, events.lines.whole.size(), torn, strays);
-  std::printf("figures: kills=%d seconds=%.1f level=%d events=%zu torn=%d strays=%zu\n", o.kills, seconds, final.level,
-              events.lines.whole.size(), torn, strays);
+              "%d kills tore the events file's last line, each repaired; %d kills left a level half played, "
+              "%d starts resumed exactly there; %zu stray files\n",
+              o.kills, seconds, final.level, movedOn, events.lines.whole.size(), torn, stored, resumed, strays);
+  std::printf("figures: kills=%d seconds=%.1f level=%d events=%zu torn=%d stored=%d resumed=%d strays=%zu\n", o.kills,
+              seconds, final.level, events.lines.whole.size(), torn, stored, resumed, strays);
   Require(strays == 0, "files were left behind in the data folder");
   return 0;
 }

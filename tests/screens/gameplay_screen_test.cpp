@@ -169,6 +169,47 @@ TEST_F(GameplayScreen, ARestartWhileTheNextLevelIsDueBuildsItOnce) {
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 2);
 }
 
+TEST_F(GameplayScreen, UndoByButtonAndByKeyShowsOnlyWhereItCanAct) {
+  Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_12");  // up from the start and back down
+  Open();
+  auto& undoButton = screen->UndoBtn->gameObject();
+  EXPECT_FALSE(undoButton.activeSelf()) << "nothing to undo on the level's first state";
+  EXPECT_FALSE(screen->RestartBtn->gameObject().activeSelf()) << "nor to restart";
+  const Gameplay::BoxRules::Pose start = Game().Cube()->Pose();
+
+  auto roll = [&] {
+    Swipe({540, 700}, {0, 1});
+    ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running && Game().Mid().Rolls() == 1; }, 120));
+    engine.Run(1, kStep);
+    EXPECT_TRUE(undoButton.activeSelf());
+    EXPECT_TRUE(screen->RestartBtn->gameObject().activeSelf());
+  };
+  auto backAtStart = [&] {
+    ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running && Game().Mid().Rolls() == 0; }, 120));
+    engine.Run(1, kStep);
+    EXPECT_EQ(Game().Cube()->Pose(), start);
+    EXPECT_FALSE(undoButton.activeSelf());
+  };
+  roll();
+  Tap(undoButton);
+  backAtStart();
+  for (const Key key : {Key::Z, Key::Backspace}) {
+    roll();
+    Input::Feed().KeyDown(key);
+    Input::Feed().KeyUp(key, 1);
+    backAtStart();
+  }
+
+  // Not while the settings popup is open over the board.
+  roll();
+  Tap(screen->SettingsBtn->gameObject());
+  Input::Feed().KeyDown(Key::Z);
+  Input::Feed().KeyUp(Key::Z, 1);
+  engine.Run(20, kStep);
+  EXPECT_EQ(Game().Mid().Rolls(), 1);
+  EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 1) << "undo moves no progress";
+}
+
 class FreeSkip : public GameplayScreen {
  protected:
   void SetUp() override {

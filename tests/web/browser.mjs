@@ -175,3 +175,18 @@ export function blockAfter(level, moves) {
   }));
   return cells.sort();
 }
+
+// A remote configuration document for the page's own server to serve (the default
+// values, changed by `overrides`), so a test page starts without errors; pass it to
+// startBrowser as {"/remote-config.json": ...} and open the page with
+// ?TESSARY_REMOTE_CONFIG=remote-config.json.
+export function remoteConfigDocument(overrides = {}) {
+  return {type: "application/json", body: JSON.stringify({
+    admob_banner_id_android: "ca-app-pub-3940256099942544/6300978111",
+    admob_interstitial_id_android: "ca-app-pub-3940256099942544/1033173712",
+    admob_reward_id_android: "ca-app-pub-3940256099942544/5224354917",
+    use_padding_banner_android: "1", padding_banner_x_value_android: "5", padding_banner_y_value_android: "15",
+    game_over_count_show_rate_android: "20", enable_ads_android: "1", enable_reward_ads_android: "1",
+    ...overrides,
+  })};
+}

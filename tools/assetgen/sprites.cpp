@@ -200,6 +200,22 @@ Image IconRestart() {
   return im;
 }
 
+// A hooked arrow going back: an arc over the top with its head at the left, pointing down.
+Image IconUndo() {
+  Image im(128, 128);
+  const vec2 c = Centre(im) + vec2(4, -6);
+  const float from = -0.45f, to = kPi;
+  im.Fill([&](vec2 p) { return Raster::Arc(p, c, 30, 7, from, to); }, kWhite);
+  const vec2 tip = c + Polar(30, to);
+  const vec2 along = glm::normalize(Polar(1, to + kPi / 2));  // the way the arrow points
+  const vec2 across = Polar(1, to);
+  im.Fill([&](vec2 p) {
+    return Raster::Polygon(p, {tip + across * 17.0f, tip - across * 17.0f, tip + along * 20.0f}) - 1.5f;
+  },
+          kWhite);
+  return im;
+}
+
 Image IconSettings() {
   Image im(128, 128);
   const vec2 c = Centre(im);
@@ -443,6 +459,7 @@ bool WriteSprites(const std::filesystem::path& assets) {
   add({"ui/toggle_track"}, ToggleTrack(), 48);
   add({"ui/button_close", "ui/icon_close"}, IconClose());
   add({"ui/icon_restart"}, IconRestart());
+  add({"ui/icon_undo"}, IconUndo());
   add({"ui/icon_settings"}, IconSettings());
   add({"ui/icon_video"}, IconVideo());
   add({"ui/icon_sound_on"}, IconSound(true));

@@ -241,15 +241,15 @@ int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 // Board text: '#' unpainted floor, '*' painted floor, 'B' the block, '.' no floor.
-std::string Picture(const Level& level, const std::vector<uint8_t>& painted, const BR::Pose& pose) {
-  const BR::CellList block = BR::Footprint(pose);
+std::string Picture(const Gameplay::Model::Board& board, const Gameplay::Model::State& state) {
+  const BR::CellList block = BR::Footprint(state.pose);
   std::string s;
-  for (int z = level.height - 1; z >= 0; --z) {
-    for (int x = 0; x < level.width; ++x) {
+  for (int z = board.Height() - 1; z >= 0; --z) {
+    for (int x = 0; x < board.Width(); ++x) {
       const Cell c{x, z};
       char ch = '.';
       if (std::find(block.begin(), block.end(), c) != block.end()) ch = 'B';
-      else if (level.HasFloor(c)) ch = painted[level.Index(c)] ? '*' : '#';
+      else if (board.HasFloor(c)) ch = state.painted.Test(board.Index(c)) ? '*' : '#';
       s += ch;
     }
     s += '\n';
@@ -257,6 +257,7 @@ std::string Picture(const Level& level, const std::vector<uint8_t>& painted, con
   return s;
 }
 
+// The moves played through the game's own step function.
 int Play(const Args& a, std::ostream& out, std::ostream& err) {
   if (a.paths.size() != 1 || !a.options.count("--moves")) {
     err << kUsage;
@@ -265,12 +266,10 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
   const auto level = LoadValid(a.paths[0], out);
   if (!level) return 1;
   const bool finalOnly = std::find(a.flags.begin(), a.flags.end(), "--final") != a.flags.end();
-  std::vector<uint8_t> painted(level->floor.size(), 0);
-  BR::Pose pose{level->Starts().front()};
-  painted[level->Index(pose.ref)] = 1;
-  auto hasFloor = [&](Cell c) { return level->HasFloor(c); };
+  const Gameplay::Model::Board board = ModelBoard(*level);
+  Gameplay::Model::State state = Gameplay::Model::StartState(board, 0);
   const std::string& moves = a.options.at("--moves");
-  if (!finalOnly) out << "start\n" << Picture(*level, painted, pose);
+  if (!finalOnly) out << "start\n" << Picture(board, state);
   int refused = 0;
   for (size_t i = 0; i < moves.size(); ++i) {
     Direction d;
@@ -280,20 +279,18 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
       err << "levelkit: " << e.what() << "\n";
       return 2;
     }
-    const bool ok = BR::CanRoll(pose, d, hasFloor);
-    if (ok) {
-      for (Cell c : BR::MoveCells(pose, d)) painted[level->Index(c)] = 1;
-      pose = BR::Roll(pose, d);
+    const std::optional<Gameplay::Model::State> next = Gameplay::Model::Step(board, state, d);
+    if (next) {
+      state = *next;
     } else {
       ++refused;
     }
     if (!finalOnly)
-      out << "\nmove " << i + 1 << " " << moves[i] << (ok ? "" : " refused") << "\n" << Picture(*level, painted, pose);
+      out << "\nmove " << i + 1 << " " << moves[i] << (next ? "" : " refused") << "\n" << Picture(board, state);
   }
-  int done = 0;
-  for (Cell c : level->FloorCells()) done += painted[level->Index(c)];
-  if (finalOnly) out << Picture(*level, painted, pose);
-  const int total = level->FloorCount();
+  const int done = state.painted.Count();
+  if (finalOnly) out << Picture(board, state);
+  const int total = board.FloorCount();
   out << "painted " << done << "/" << total << (done == total ? ", complete" : ", not complete") << "; "
       << refused << " refused\n";
   return done == total ? 0 : 1;

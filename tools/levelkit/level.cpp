@@ -43,6 +43,14 @@ std::vector<Cell> Level::Starts() const {
   return cells;
 }
 
+Gameplay::Model::Board ModelBoard(const Level& level) {
+  Gameplay::Model::Board board(level.width, level.height);
+  for (Cell c : level.FloorCells()) board.SetFloor(c);
+  const std::vector<Cell> starts = level.Starts();
+  if (!starts.empty()) board.SetStart(starts.front());
+  return board;
+}
+
 // Same arithmetic as the board builder: scale by 100, truncate, integer-divide.
 Cell ObjectCell(glm::vec2 position, int boardHeight) {
   const double d = kDesignTileWidth;

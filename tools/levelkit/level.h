@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gameplay/box_rules.h"
+#include "gameplay/level_model.h"
 #include "levels/map_data.h"
 
 namespace Levelkit {
@@ -41,6 +42,10 @@ struct Level {
   // Cells of the start-point markers, in file order.
   std::vector<Cell> Starts() const;
 };
+
+// The level as the game's model plays it: its floor, and the first start point as the
+// start (none: (0, 0)). Cells are the same on both sides.
+Gameplay::Model::Board ModelBoard(const Level& level);
 
 // The cell the board builder puts an object on, from its anchor in level pixels.
 Cell ObjectCell(glm::vec2 position, int boardHeight);

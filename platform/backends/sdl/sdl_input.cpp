@@ -19,6 +19,8 @@ bool KeyOf(SDL_Keycode code, Key& key) {
     case SDLK_a: key = Key::A; return true;
     case SDLK_s: key = Key::S; return true;
     case SDLK_d: key = Key::D; return true;
+    case SDLK_z: key = Key::Z; return true;
+    case SDLK_BACKSPACE: key = Key::Backspace; return true;
     default: return false;
   }
 }

@@ -128,10 +128,13 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {"Escape", Key::Escape}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
     {"ArrowRight", Key::Right}, {"KeyW", Key::W}, {"KeyA", Key::A}, {"KeyS", Key::S}, {"KeyD", Key::D},
+    {"KeyZ", Key::Z}, {"Backspace", Key::Backspace},
 };
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-  if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;  // the browser's shortcuts
+  // The browser keeps its shortcuts, but for Ctrl+Z (Cmd+Z), the game's undo.
+  const bool undo = std::strcmp(e->code, "KeyZ") == 0 && !e->altKey;
+  if ((e->ctrlKey || e->altKey || e->metaKey) && !undo) return EM_FALSE;
   for (const KeyName& k : kKeys) {
     if (std::strcmp(e->code, k.code) != 0) continue;
     if (HasFeed() && !e->repeat) {
