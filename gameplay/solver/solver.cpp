@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <deque>
+#include <chrono>
+#include <unordered_set>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "gameplay/directions.h"
@@ -48,19 +50,37 @@ char Letter(int d) { return Directions::Of(static_cast<Direction>(d)).letter; }
 
 constexpr int kInf = std::numeric_limits<int>::max() / 2;
 
+// What a session keeps between questions, whatever the width of its masks.
+class Searcher {
+ public:
+  virtual ~Searcher() = default;
+  virtual Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) = 0;
+};
+
 template <int W>
-class Search {
+class Search final : public Searcher {
  public:
   using M = Mask<W>;
 
   Search(const PoseGraph& g, const SolveOptions& o) : g_(g), opt_(o), n_(static_cast<int>(g.nodes.size())) {
     for (int c = 0; c < g_.floorCount; ++c) full_.Set(c);
-    BuildDistances();
-    table_.resize(size_t{1} << 12);
+    BuildTables();
+    stamp_.assign(static_cast<size_t>(n_), 0);
+    queue_.resize(static_cast<size_t>(n_));
+    dist_.resize(static_cast<size_t>(n_));
+    const size_t maxEntries = std::max<size_t>(1024, opt_.tableBytes / sizeof(Entry));
+    maxTable_ = std::bit_floor(maxEntries);
+    table_.resize(std::min<size_t>(size_t{1} << 12, maxTable_));
   }
 
-  // `painted` by floor index; the cells under `startNode` are added.
-  Solution Run(int startNode, const std::vector<bool>& painted) {
+  // `painted` by floor index; the cells under `startNode` are added. The table of
+  // proven bounds stays from one run to the next: they hold for the states, not for
+  // the question.
+  Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) override {
+    opt_ = options;
+    began_ = Clock::now();
+    timeUp_ = false;
+    nodes_ = 0;
     Solution sol;
     if (n_ == 0 || startNode < 0 || startNode >= n_) return sol;
     M start;
@@ -68,21 +88,25 @@ class Search {
       if (painted[static_cast<size_t>(c)]) start.Set(c);
     start = Paint(start, startNode);
     for (int c = 0; c < g_.floorCount; ++c)
-      if (!start.Has(c) && dist_[Offset(c, startNode)] == kUnreachable) return sol;
+      if (!start.Has(c) && far_[Offset(c, startNode)] == kUnreachable) return sol;
 
-    std::string greedy = Greedy(startNode, start);
+    Counts counts;
+    const M open = AndNot(full_, start);
+    counts.open = open.Count();
+    counts.narrow = And(open, corridor_).Count();
+    counts.single = And(open, standingOnly_).Count();
+
     sol.status = Solution::Status::Bounded;
-    sol.rolls = static_cast<int>(greedy.size());
-    sol.moves = greedy;
+    sol.moves = Beam(startNode, start, counts);
+    sol.rolls = static_cast<int>(sol.moves.size());
 
-    int threshold = Bound(startNode, start);
+    int threshold = Bound(startNode, start, counts);
     while (threshold < sol.rolls) {
       path_.clear();
-      int ref = kInf;
-      const int r = Dfs(startNode, start, 0, threshold, ref);
+      const int r = Dfs(startNode, start, counts, 0, threshold);
       if (r == kFound) {
         sol.rolls = threshold;
-        sol.moves = moves_;
+        sol.moves = Spell(startNode, start);
         break;
       }
       if (r == kOutOfBudget) {
@@ -101,16 +125,35 @@ class Search {
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
   static constexpr uint8_t kUnreachable = 255;
   static constexpr int kFound = -1;
   static constexpr int kOutOfBudget = -2;
-  static constexpr size_t kMaxTable = size_t{1} << 22;
+
+  // Open cells in all, in narrow places and where only a standing block goes: kept
+  // up to date landing by landing instead of counted again.
+  struct Counts {
+    int open = 0;
+    int narrow = 0;
+    int single = 0;
+  };
 
   struct Entry {
     M painted;
-    uint32_t node = 0;
-    uint32_t lb = 0;  // proven lower bound on rolls still needed
+    uint16_t node = 0;
+    uint8_t lb = 0;  // proven lower bound on rolls still needed
     bool used = false;
+  };
+
+  // A landing that paints something, reached from the expanded state by `cost` rolls
+  // over painted cells only.
+  struct Child {
+    M painted;
+    Counts counts;
+    int node;
+    int cost;
+    int h;
+    int gain;
   };
 
   // Node-major, so a bound reads one contiguous row.
@@ -121,24 +164,47 @@ class Search {
       if (c != PoseGraph::kNone) m.Set(c);
     return m;
   }
+  bool Covered(const M& m, int node) const {
+    const auto& cover = g_.nodes[static_cast<size_t>(node)].cover;
+    return m.Has(cover[0]) && (cover[1] == PoseGraph::kNone || m.Has(cover[1]));
+  }
 
-  // dist_[cell][node]: fewest rolls from node to any node covering the cell.
-  void BuildDistances() {
+  // far_[cell][node]: fewest rolls from node to any node covering the cell; and the
+  // cell classes the counting bound needs.
+  void BuildTables() {
+    const size_t fc = static_cast<size_t>(g_.floorCount);
     std::vector<std::vector<int>> prev(static_cast<size_t>(n_));
     for (int s = 0; s < n_; ++s)
       for (int t : g_.nodes[static_cast<size_t>(s)].next)
         if (t != PoseGraph::kNone) prev[static_cast<size_t>(t)].push_back(s);
-    dist_.assign(static_cast<size_t>(g_.floorCount) * n_, kUnreachable);
-    std::vector<bool> standingCover(static_cast<size_t>(g_.floorCount), false);
-    std::vector<bool> lyingCover(static_cast<size_t>(g_.floorCount), false);
+    far_.assign(fc * static_cast<size_t>(n_), kUnreachable);
+    std::vector<bool> standingCover(fc, false), lyingCover(fc, false);
+    partners_.assign(fc, M{});
     for (int s = 0; s < n_; ++s) {
       const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
       const bool lying = cover[1] != PoseGraph::kNone;
       for (int c : cover)
         if (c != PoseGraph::kNone) (lying ? lyingCover : standingCover)[static_cast<size_t>(c)] = true;
+      if (lying) {
+        partners_[static_cast<size_t>(cover[0])].Set(cover[1]);
+        partners_[static_cast<size_t>(cover[1])].Set(cover[0]);
+      }
     }
     for (int c = 0; c < g_.floorCount; ++c)
       if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    dominoes_.assign(fc, {});
+    feeders_.assign(static_cast<size_t>(n_), {});
+    for (int s = 0; s < n_; ++s) {
+      const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+      if (cover[1] == PoseGraph::kNone) continue;
+      dominoes_[static_cast<size_t>(cover[0])].push_back({cover[1], s});
+      dominoes_[static_cast<size_t>(cover[1])].push_back({cover[0], s});
+      for (int t : g_.nodes[static_cast<size_t>(s)].next) {
+        if (t == PoseGraph::kNone) continue;
+        const auto& to = g_.nodes[static_cast<size_t>(t)].cover;
+        if (to[1] != PoseGraph::kNone) feeders_[static_cast<size_t>(t)].push_back({cover[0], cover[1]});
+      }
+    }
 
     // Narrow cells: no lying pose covering them can be entered from another lying pose.
     std::vector<bool> sidewaysEntered(static_cast<size_t>(n_), false);
@@ -147,58 +213,147 @@ class Search {
         for (int t : g_.nodes[static_cast<size_t>(s)].next)
           if (t != PoseGraph::kNone && g_.nodes[static_cast<size_t>(t)].cover[1] != PoseGraph::kNone)
             sidewaysEntered[static_cast<size_t>(t)] = true;
-    std::vector<bool> wide(static_cast<size_t>(g_.floorCount), false);
+    std::vector<bool> wide(fc, false);
     for (int s = 0; s < n_; ++s)
       if (sidewaysEntered[static_cast<size_t>(s)])
         for (int c : g_.nodes[static_cast<size_t>(s)].cover) wide[static_cast<size_t>(c)] = true;
     for (int c = 0; c < g_.floorCount; ++c)
       if (!wide[static_cast<size_t>(c)]) corridor_.Set(c);
 
-    std::deque<int> queue;
+    std::vector<int> queue;
     for (int c = 0; c < g_.floorCount; ++c) {
       queue.clear();
       for (int s = 0; s < n_; ++s) {
         const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
         if (cover[0] == c || cover[1] == c) {
-          dist_[Offset(c, s)] = 0;
+          far_[Offset(c, s)] = 0;
           queue.push_back(s);
         }
       }
-      while (!queue.empty()) {
-        const int t = queue.front();
-        queue.pop_front();
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int t = queue[q];
         for (int s : prev[static_cast<size_t>(t)])
-          if (dist_[Offset(c, s)] == kUnreachable) {
-            dist_[Offset(c, s)] = static_cast<uint8_t>(std::min(254, dist_[Offset(c, t)] + 1));
+          if (far_[Offset(c, s)] == kUnreachable) {
+            far_[Offset(c, s)] = static_cast<uint8_t>(std::min(254, far_[Offset(c, t)] + 1));
             queue.push_back(s);
           }
       }
     }
-    farOrder_.resize(static_cast<size_t>(n_) * g_.floorCount);
+    farOrder_.resize(static_cast<size_t>(n_) * fc);
     for (int s = 0; s < n_; ++s) {
-      uint16_t* order = &farOrder_[static_cast<size_t>(s) * g_.floorCount];
+      uint16_t* order = &farOrder_[static_cast<size_t>(s) * fc];
       for (int c = 0; c < g_.floorCount; ++c) order[c] = static_cast<uint16_t>(c);
       std::stable_sort(order, order + g_.floorCount,
-                       [&](uint16_t a, uint16_t b) { return dist_[Offset(a, s)] > dist_[Offset(b, s)]; });
+                       [&](uint16_t a, uint16_t b) { return far_[Offset(a, s)] > far_[Offset(b, s)]; });
     }
   }
 
-  // Admissible: the farthest unpainted cell must be reached, and the cells must be
-  // painted by landings that each cover at most what CountBound allows.
-  int Bound(int node, const M& painted) const {
-    const M open = AndNot(full_, painted);
-    const int u = open.Count();
+  // Admissible, the largest of:
+  //  - the farthest unpainted cell must be reached;
+  //  - rolls to the nearest unpainted cell paint nothing, and after them the cells
+  //    take at least as many landings as the counting bounds say;
+  //  - a landing paints two new cells only when they touch, so each group of
+  //    touching unpainted cells takes half its size, rounded up, in landings.
+  // `limit`: the caller only needs to know whether the bound exceeds it.
+  int Bound(int node, const M& painted, const Counts& k, int limit = kInf) {
+    const int u = k.open;
     if (u == 0) return 0;
-    int far = 0;
-    // Cells by falling distance from this node: the first unpainted one is the farthest.
+    const M open = AndNot(full_, painted);
     const uint16_t* order = &farOrder_[static_cast<size_t>(node) * g_.floorCount];
-    for (int i = 0; i < g_.floorCount; ++i)
-      if (open.Has(order[i])) {
-        far = dist_[Offset(order[i], node)];
-        break;
+    int i = 0;
+    while (!open.Has(order[i])) ++i;
+    const int far = far_[Offset(order[i], node)];
+    int j = g_.floorCount - 1;
+    while (!open.Has(order[j])) --j;
+    const int near = far_[Offset(order[j], node)];
+
+    const int narrow = k.narrow;
+    const int single = k.single;
+    int count;
+    if (near <= 1) {
+      const bool standing = g_.nodes[static_cast<size_t>(node)].cover[1] == PoseGraph::kNone;
+      count = CountBound(u, narrow, single, standing);
+    } else {
+      count = std::min(CountBound(u, narrow, single, true), CountBound(u, narrow, single, false));
+    }
+    const int travel = std::max(near - 1, 0);
+    const int cheap = std::max(far, travel + count);
+    // The group count costs a walk over the open cells: only when it may cut.
+    if (cheap > limit) return cheap;
+    const int full = std::max(cheap, travel + Groups(open));
+    if (full > limit) return full;
+    return std::max(full, travel + Starved(open, u));
+  }
+
+  // Landings a lying block can only make with two new cells right after a landing
+  // that paints at most one: a lying pose both of whose cells are open, none of whose
+  // sideways neighbours has two open cells. An open cell is starved when every lying
+  // pose over it with another open cell is of that kind, and isolated when there is
+  // none. With B landings of at most one new cell (one per isolated cell at least) the
+  // two-cell landings on starved cells are at most B + 1, which bounds B from below;
+  // the rest paint two at best.
+  int Starved(const M& open, int u) const {
+    int starved = 0, isolated = 0;
+    for (int k = 0; k < W; ++k) {
+      uint64_t bits = open.w[k];
+      while (bits) {
+        const int c = k * 64 + std::countr_zero(bits);
+        bits &= bits - 1;
+        bool anyOpen = false, fed = false;
+        for (const auto& [partner, node] : dominoes_[static_cast<size_t>(c)]) {
+          if (!open.Has(partner)) continue;
+          anyOpen = true;
+          for (const auto& [a, b] : feeders_[static_cast<size_t>(node)])
+            if (open.Has(a) && open.Has(b)) {
+              fed = true;
+              break;
+            }
+          if (fed) break;
+        }
+        if (!anyOpen) ++isolated;
+        else if (!fed) ++starved;
       }
-    const bool standing = g_.nodes[static_cast<size_t>(node)].cover[1] == PoseGraph::kNone;
-    return std::max(far, CountBound(u, And(open, corridor_).Count(), And(open, standingOnly_).Count(), standing));
+    }
+    const int single = isolated + std::max(0, (starved - 2 * isolated - 2 + 2) / 3);
+    return single + (u - single + 1) / 2;
+  }
+
+  // Sum over groups of touching unpainted cells (two cells touch when a lying block
+  // covers both) of half the group's size, rounded up.
+  int Groups(M rest) const {
+    int landings = 0;
+    for (int k = 0; k < W; ++k) {
+      while (rest.w[k]) {
+        const int c = k * 64 + std::countr_zero(rest.w[k]);
+        M group, grow;
+        grow.Set(c);
+        int size = 0;
+        while (true) {
+          // Cells of `grow` are new to the group: take them out of `rest`, add their touching cells.
+          M next;
+          bool any = false;
+          for (int q = 0; q < W; ++q) {
+            uint64_t bits = grow.w[q];
+            group.w[q] |= bits;
+            rest.w[q] &= ~bits;
+            size += std::popcount(bits);
+            while (bits) {
+              const int x = q * 64 + std::countr_zero(bits);
+              bits &= bits - 1;
+              const M& p = partners_[static_cast<size_t>(x)];
+              for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
+            }
+          }
+          for (int r = 0; r < W; ++r) {
+            grow.w[r] = next.w[r] & rest.w[r];
+            any = any || grow.w[r];
+          }
+          if (!any) break;
+        }
+        landings += (size + 1) / 2;
+      }
+    }
+    return landings;
   }
 
   // Fewest landings that can paint u cells, of which `narrow` lie where a lying block
@@ -206,7 +361,14 @@ class Search {
   // s standing landings paint one cell each; lying landings two; a lying landing that
   // paints a narrow cell follows a standing block (at most s of them, plus one when
   // the block stands now); every standing landing follows a lying block.
-  static int CountBound(int u, int narrow, int single, bool standingNow) {
+  int CountBound(int u, int narrow, int single, bool standingNow) {
+    const uint32_t key = (static_cast<uint32_t>(u) << 21 | static_cast<uint32_t>(narrow) << 11 |
+                          static_cast<uint32_t>(single) << 1 | (standingNow ? 1u : 0u)) + 1;
+    auto& slot = countMemo_[(key * 0x9E3779B1u) >> (32 - kMemoBits)];
+    if (slot.first != key) slot = {key, CountBoundOf(u, narrow, single, standingNow)};
+    return slot.second;
+  }
+  static int CountBoundOf(int u, int narrow, int single, bool standingNow) {
     const int e = standingNow ? 1 : 0;
     int best = kInf;
     for (int s = single; s <= u && s < best; ++s) {
@@ -219,6 +381,43 @@ class Search {
     return best;
   }
 
+  // Every landing that paints something, each by its fewest rolls over painted cells
+  // (rolls in between paint nothing, so the shortest way there is the only one worth
+  // taking), nearest first.
+  void Expand(int node, const M& painted, const Counts& counts, std::vector<Child>& out) {
+    out.clear();
+    if (++stampNow_ == 0) {
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      stampNow_ = 1;
+    }
+    size_t head = 0, tail = 0;
+    queue_[tail++] = node;
+    stamp_[static_cast<size_t>(node)] = stampNow_;
+    dist_[static_cast<size_t>(node)] = 0;
+    while (head < tail) {
+      const int s = queue_[head++];
+      for (int t : g_.nodes[static_cast<size_t>(s)].next) {
+        if (t == PoseGraph::kNone || stamp_[static_cast<size_t>(t)] == stampNow_) continue;
+        stamp_[static_cast<size_t>(t)] = stampNow_;
+        dist_[static_cast<size_t>(t)] = dist_[static_cast<size_t>(s)] + 1;
+        if (Covered(painted, t)) {
+          queue_[tail++] = t;
+        } else {
+          Counts k = counts;
+          int gain = 0;
+          for (int c : g_.nodes[static_cast<size_t>(t)].cover)
+            if (c != PoseGraph::kNone && !painted.Has(c)) {
+              ++gain;
+              --k.open;
+              k.narrow -= corridor_.Has(c);
+              k.single -= standingOnly_.Has(c);
+            }
+          out.push_back({Paint(painted, t), k, t, dist_[static_cast<size_t>(t)], 0, gain});
+        }
+      }
+    }
+  }
+
   size_t Slot(const M& m, int node) const {
     uint64_t h = m.Hash() ^ static_cast<uint64_t>(node) * 0x165667B19E3779F9ull;
     h ^= h >> 29;
@@ -226,175 +425,233 @@ class Search {
   }
 
   // The bound for (node, painted), raised by what the table remembers.
-  int Estimate(int node, const M& painted) const {
-    int h = Bound(node, painted);
+  // The table is read last: a miss in memory costs more than the bound.
+  int Estimate(int node, const M& painted, const Counts& k, int limit) {
+    const int h = Bound(node, painted, k, limit);
+    if (h > limit) return h;
     const Entry& e = table_[Slot(painted, node)];
-    if (e.used && e.node == static_cast<uint32_t>(node) && e.painted == painted) h = std::max(h, static_cast<int>(e.lb));
-    return h;
+    const int known = e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted ? e.lb : 0;
+    return std::max(h, known);
   }
 
-  // Searches below a node whose estimate g + h is within the threshold. Returns the
-  // smallest f beyond the threshold met (or kFound / kOutOfBudget). `ref` gets the
-  // shallowest path depth a loop cut below this node looked at: a bound that leaned
-  // on the current path holds only for it and must not enter the table.
-  int Dfs(int node, const M& painted, int g, int threshold, int& ref) {
-    ref = kInf;
-    if (painted == full_) {
-      moves_.clear();
-      for (const Step& s : path_) moves_ += Letter(s.dir);
-      return kFound;
-    }
-    if (++nodes_ > opt_.nodeBudget) return kOutOfBudget;
-    if (nodes_ > table_.size() * 2 && table_.size() < kMaxTable) Grow();
+  // A node is a state whose bound was taken, so the budget follows the work done.
+  bool OutOfBudget() {
+    if (nodes_ > opt_.nodeBudget) return true;
+    if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
+        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > opt_.timeBudgetMs)
+      timeUp_ = true;
+    return timeUp_;
+  }
 
-    struct Child {
-      int node;
-      int dir;
-      M painted;
-      int gain;
-      int h;
-    };
-    Child children[4];
-    int count = 0;
+  // Searches below a state whose estimate g + h is within the threshold. Returns the
+  // smallest f beyond the threshold met (or kFound / kOutOfBudget). Every step paints
+  // something, so no path comes back to a state and every bound found holds for good.
+  int Dfs(int node, const M& painted, const Counts& counts, int g, int threshold) {
+    if (painted == full_) return kFound;
+    if (OutOfBudget()) return kOutOfBudget;
+    if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
+
+    const size_t depth = path_.size();
+    if (children_.size() <= depth) children_.resize(depth + 1);
+    std::vector<Child>& kids = children_[depth];
+    Expand(node, painted, counts, kids);
+    nodes_ += 1 + kids.size();
     int best = kInf;
-    const int before = painted.Count();
-    for (int d = 0; d < 4; ++d) {
-      const int t = g_.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(d)];
-      if (t == PoseGraph::kNone) continue;
-      const M p = Paint(painted, t);
-      const int gain = p.Count() - before;
-      // A roll that paints nothing and lands where this path already stood with the
-      // same paint is a loop; painted cells only grow, so look back while they match.
-      if (gain == 0) {
-        const int depth = PathDepth(t, p, node, g);
-        if (depth >= 0) {
-          ref = std::min(ref, depth);
-          continue;
-        }
-      }
-      const int h = p == full_ ? 0 : Estimate(t, p);
-      if (g + 1 + h > threshold) {
-        best = std::min(best, g + 1 + h);
+    size_t keep = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      Child& c = kids[i];
+      c.h = c.counts.open == 0 ? 0 : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
+      const int f = g + c.cost + c.h;
+      if (f > threshold) {
+        best = std::min(best, f);
         continue;
       }
-      children[count++] = {t, d, p, gain, h};
+      kids[keep++] = c;
     }
-    std::stable_sort(children, children + count, [](const Child& a, const Child& b) {
-      return a.h != b.h ? a.h < b.h : a.gain > b.gain;
+    kids.resize(keep);
+    std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
+      const int fa = a.cost + a.h, fb = b.cost + b.h;
+      return fa != fb ? fa < fb : a.gain > b.gain;
     });
 
-    for (int i = 0; i < count; ++i) {
-      const Child& c = children[i];
-      path_.push_back({node, c.dir, painted});
-      int childRef = kInf;
-      const int r = Dfs(c.node, c.painted, g + 1, threshold, childRef);
+    for (size_t i = 0; i < children_[depth].size(); ++i) {
+      const Child c = children_[depth][i];
+      path_.push_back({c.node, c.painted});
+      const int r = Dfs(c.node, c.painted, c.counts, g + c.cost, threshold);
+      if (r == kFound) return r;
       path_.pop_back();
-      if (r == kFound || r == kOutOfBudget) return r;
+      if (r == kOutOfBudget) return r;
       best = std::min(best, r);
-      ref = std::min(ref, childRef);
     }
-    // Loops back to this very node never help it, so only deeper references count.
-    if (ref >= g) {
-      ref = kInf;
-      Entry& e = table_[Slot(painted, node)];
-      const int lb = best >= kInf ? 255 : std::min(255, best - g);
-      if (!(e.used && e.node == static_cast<uint32_t>(node) && e.painted == painted && static_cast<int>(e.lb) >= lb))
-        e = {painted, static_cast<uint32_t>(node), static_cast<uint32_t>(lb), true};
-    }
+    Entry& e = table_[Slot(painted, node)];
+    const int lb = best >= kInf ? 255 : std::min(255, best - g);
+    if (!(e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted && static_cast<int>(e.lb) >= lb))
+      e = {painted, static_cast<uint16_t>(node), static_cast<uint8_t>(lb), true};
     return best;
   }
 
   // Small searches stay cheap; big ones get a bigger table, keeping what it knew.
   void Grow() {
-    std::vector<Entry> old(table_.size() * 4);
+    std::vector<Entry> old(std::min(table_.size() * 4, maxTable_));
     old.swap(table_);
     for (const Entry& e : old)
       if (e.used) table_[Slot(e.painted, static_cast<int>(e.node))] = e;
   }
 
-  // Depth on the current path where (target, p) already stood, or -1.
-  int PathDepth(int target, const M& p, int current, int g) const {
-    if (target == current) return g;
-    int depth = g - 1;
-    for (auto it = path_.rbegin(); it != path_.rend() && it->painted == p; ++it, --depth)
-      if (it->node == target) return depth;
-    return -1;
-  }
-
-  // Walks to the nearest pose covering an unpainted cell, again and again: a quick
-  // upper bound that also stands in when the proof runs out of budget.
-  std::string Greedy(int node, M painted) const {
+  // The rolls of a path of painting landings (path_), each leg the shortest way over
+  // the cells painted before it, the way Expand found it.
+  std::string Spell(int node, M painted) {
     std::string moves;
     std::vector<int> from(static_cast<size_t>(n_)), how(static_cast<size_t>(n_));
-    while (!(painted == full_)) {
+    for (const auto& [goal, after] : path_) {
       std::fill(from.begin(), from.end(), -2);
-      std::deque<int> queue{node};
+      std::vector<int> queue{node};
       from[static_cast<size_t>(node)] = -1;
-      int goal = -1;
-      while (!queue.empty() && goal < 0) {
-        const int s = queue.front();
-        queue.pop_front();
-        for (int d = 0; d < 4 && goal < 0; ++d) {
+      for (size_t q = 0; q < queue.size() && from[static_cast<size_t>(goal)] == -2; ++q) {
+        const int s = queue[q];
+        for (int d = 0; d < 4; ++d) {
           const int t = g_.nodes[static_cast<size_t>(s)].next[static_cast<size_t>(d)];
           if (t == PoseGraph::kNone || from[static_cast<size_t>(t)] != -2) continue;
           from[static_cast<size_t>(t)] = s;
           how[static_cast<size_t>(t)] = d;
-          if (!(Paint(painted, t) == painted)) goal = t;
-          queue.push_back(t);
+          if (Covered(painted, t)) queue.push_back(t);
         }
       }
-      std::vector<int> leg;
-      for (int s = goal; s != node; s = from[static_cast<size_t>(s)]) leg.push_back(how[static_cast<size_t>(s)]);
-      std::reverse(leg.begin(), leg.end());
-      for (int d : leg) {
-        node = g_.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(d)];
-        painted = Paint(painted, node);
-        moves += Letter(d);
-      }
+      std::string leg;
+      for (int s = goal; s != node; s = from[static_cast<size_t>(s)]) leg += Letter(how[static_cast<size_t>(s)]);
+      moves.append(leg.rbegin(), leg.rend());
+      node = goal;
+      painted = after;
     }
     return moves;
   }
 
-  struct Step {
-    int node;
-    int dir;
-    M painted;
-  };
+  // A quick upper bound that also stands in when the proof runs out of budget: a beam
+  // of the most promising states (fewest rolls plus bound), one painting landing at
+  // a time.
+  std::string Beam(int startNode, const M& start, const Counts& counts) {
+    struct Item {
+      M painted;
+      Counts counts;
+      int node;
+      int g;
+      int f;
+      int parent;
+    };
+    std::vector<Item> all{{start, counts, startNode, 0, 0, -1}};
+    std::vector<int> layer{0};
+    int done = start == full_ ? 0 : -1;
+    std::vector<Child> kids;
+    std::vector<Item> next;
+    const size_t width = opt_.beamWidth;
+    while (done < 0 && !layer.empty()) {
+      next.clear();
+      for (int at : layer) {
+        const Item it = all[static_cast<size_t>(at)];
+        Expand(it.node, it.painted, it.counts, kids);
+        nodes_ += 1 + kids.size();
+        for (const Child& c : kids) {
+          const int g = it.g + c.cost;
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
+        }
+      }
+      std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
+        return a.f != b.f ? a.f < b.f : a.g > b.g;
+      });
+      layer.clear();
+      std::unordered_set<uint64_t> seen;
+      for (const Item& it : next) {
+        if (layer.size() >= width) break;
+        if (!seen.insert(it.painted.Hash() ^ static_cast<uint64_t>(it.node) * 0x9E3779B97F4A7C15ull).second) continue;
+        all.push_back(it);
+        layer.push_back(static_cast<int>(all.size() - 1));
+        if (it.painted == full_ && (done < 0 || it.g < all[static_cast<size_t>(done)].g))
+          done = static_cast<int>(all.size() - 1);
+      }
+    }
+    path_.clear();
+    for (int at = done; at > 0; at = all[static_cast<size_t>(at)].parent)
+      path_.push_back({all[static_cast<size_t>(at)].node, all[static_cast<size_t>(at)].painted});
+    std::reverse(path_.begin(), path_.end());
+    return Spell(startNode, start);
+  }
 
   const PoseGraph& g_;
   SolveOptions opt_;
   int n_;
+  Clock::time_point began_;
+  bool timeUp_ = false;
   M full_;
   M standingOnly_;
   M corridor_;  // narrow cells, see CountBound
+  std::vector<M> partners_;  // per cell, the cells a lying block covers with it
+  std::vector<std::vector<std::pair<int, int>>> dominoes_;  // per cell: (other cell, lying node)
+  std::vector<std::vector<std::pair<int, int>>> feeders_;   // per lying node: cells of lying nodes rolling onto it
   std::vector<uint16_t> farOrder_;
-  std::vector<uint8_t> dist_;
+  std::vector<uint8_t> far_;
   std::vector<Entry> table_;
-  std::vector<Step> path_;
-  std::string moves_;
+  size_t maxTable_ = 0;
+  std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
+  std::vector<std::vector<Child>> children_;  // per depth, so recursion keeps its list
+  std::vector<uint32_t> stamp_;
+  uint32_t stampNow_ = 0;
+  std::vector<int> queue_;
+  std::vector<int> dist_;
   uint64_t nodes_ = 0;
+  uint64_t expansions_ = 0;
+  static constexpr int kMemoBits = 16;
+  std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
 
-Solution Run(const PoseGraph& graph, int startNode, const std::vector<bool>& painted, const SolveOptions& options) {
+std::unique_ptr<Searcher> MakeSearcher(const PoseGraph& graph, const SolveOptions& options) {
   if (graph.floorCount > kMaxSolverCells) throw std::invalid_argument("board has more floor cells than the solver takes");
   const int words = (graph.floorCount + 63) / 64;
-  if (words <= 1) return Search<1>(graph, options).Run(startNode, painted);
-  if (words <= 2) return Search<2>(graph, options).Run(startNode, painted);
-  if (words <= 4) return Search<4>(graph, options).Run(startNode, painted);
-  return Search<kMaxSolverCells / 64>(graph, options).Run(startNode, painted);
+  if (words <= 1) return std::make_unique<Search<1>>(graph, options);
+  if (words <= 2) return std::make_unique<Search<2>>(graph, options);
+  if (words <= 4) return std::make_unique<Search<4>>(graph, options);
+  return std::make_unique<Search<kMaxSolverCells / 64>>(graph, options);
+}
+
+std::vector<bool> PaintedOf(const PoseGraph& graph, const std::function<bool(Cell)>& isPainted) {
+  std::vector<bool> painted(static_cast<size_t>(graph.floorCount), false);
+  for (int c = 0; c < graph.floorCount; ++c) painted[static_cast<size_t>(c)] = isPainted(graph.floorCells[static_cast<size_t>(c)]);
+  return painted;
 }
 
 }  // namespace
 
 Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
-  return Run(graph, 0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
+  return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
 }
 
 Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
                    const SolveOptions& options) {
-  std::vector<bool> painted(static_cast<size_t>(graph.floorCount), false);
-  for (int c = 0; c < graph.floorCount; ++c) painted[static_cast<size_t>(c)] = isPainted(graph.floorCells[static_cast<size_t>(c)]);
-  return Run(graph, graph.NodeOf(pose), painted, options);
+  return MakeSearcher(graph, options)->Run(graph.NodeOf(pose), PaintedOf(graph, isPainted), options);
+}
+
+struct Session::Impl {
+  PoseGraph graph;
+  SolveOptions options;
+  std::unique_ptr<Searcher> search;
+};
+
+Session::Session(PoseGraph graph, const SolveOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->graph = std::move(graph);
+  impl_->options = options;
+  impl_->search = MakeSearcher(impl_->graph, options);
+}
+Session::~Session() = default;
+Session::Session(Session&&) noexcept = default;
+Session& Session::operator=(Session&&) noexcept = default;
+
+const PoseGraph& Session::Graph() const { return impl_->graph; }
+
+Solution Session::From(const Pose& pose, const std::function<bool(Cell)>& isPainted) {
+  return impl_->search->Run(impl_->graph.NodeOf(pose), PaintedOf(impl_->graph, isPainted), impl_->options);
+}
+
+Solution Session::From(const Pose& pose, const std::function<bool(Cell)>& isPainted, const SolveOptions& options) {
+  return impl_->search->Run(impl_->graph.NodeOf(pose), PaintedOf(impl_->graph, isPainted), options);
 }
 
 }  // namespace Gameplay::Solver

@@ -10,8 +10,10 @@
 //   // next.status == Optimal, else the best sequence found within the budget.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gameplay/solver/pose_graph.h"
@@ -20,6 +22,9 @@ namespace Gameplay::Solver {
 
 struct SolveOptions {
   uint64_t nodeBudget = 20'000'000;  // search nodes before giving up on a proof
+  double timeBudgetMs = 0;           // wall-clock limit on the proof as well; 0 for none
+  size_t tableBytes = size_t{64} << 20;  // most memory the table of proven bounds takes
+  size_t beamWidth = 16;             // states kept per step by the first, quick answer
 };
 
 struct Solution {
@@ -48,5 +53,25 @@ Solution Solve(const PoseGraph& graph, const SolveOptions& options = {});
 // std::invalid_argument above kMaxSolverCells cells.
 Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
                    const SolveOptions& options = {});
+
+// SolveFrom for one floor asked again and again (a hint after every few rolls): the
+// bounds it proves for one question stay true for the next, so later answers come
+// quicker. The session holds its own copy of the graph and the search's tables
+// (at most options.tableBytes for the table of bounds). Not for two threads at once.
+class Session {
+ public:
+  explicit Session(PoseGraph graph, const SolveOptions& options = {});
+  ~Session();
+  Session(Session&&) noexcept;
+  Session& operator=(Session&&) noexcept;
+
+  const PoseGraph& Graph() const;
+  Solution From(const Pose& pose, const std::function<bool(Cell)>& isPainted);
+  Solution From(const Pose& pose, const std::function<bool(Cell)>& isPainted, const SolveOptions& options);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace Gameplay::Solver

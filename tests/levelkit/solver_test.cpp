@@ -144,6 +144,30 @@ TEST(SolverTest, FromAnyStateMatchesExhaustiveSearch) {
   EXPECT_GT(checked, 25);
 }
 
+// A session keeps the bounds it proved between questions; along a played path its
+// answers must stay those of a fresh search, including after rolls that paint nothing.
+TEST(SolverTest, SessionAnswersLikeAFreshSearchAlongAPath) {
+  const Level l = LevelFromAscii("#######\n#######\n###.###\n#######\nS######\n");
+  const StateGraph g = StateGraph::Build(l, l.Starts().front());
+  Gameplay::Solver::Session session(g);
+  std::vector<bool> painted(static_cast<size_t>(g.floorCount), false);
+  Pose pose = g.nodes[0].pose;
+  auto isPainted = [&](Cell c) { return painted[static_cast<size_t>(g.FloorIndexOf(c))]; };
+  painted[static_cast<size_t>(g.FloorIndexOf(pose.ref))] = true;
+  // Out and back first (the back roll paints nothing), then the session's own answers.
+  std::string played = "UD";
+  for (size_t i = 0; i < 12; ++i) {
+    const Solution fresh = SolveFrom(g, pose, isPainted);
+    const Solution kept = session.From(pose, isPainted);
+    ASSERT_EQ(kept.status, Solution::Status::Optimal);
+    EXPECT_EQ(kept.rolls, fresh.rolls) << "after " << i << " rolls";
+    if (kept.rolls == 0) break;
+    const Direction d = DirectionFromLetter(i < played.size() ? played[i] : kept.moves[0]);
+    for (Cell c : BR::MoveCells(pose, d)) painted[static_cast<size_t>(g.FloorIndexOf(c))] = true;
+    pose = BR::Roll(pose, d);
+  }
+}
+
 TEST(SolverTest, FromAFinishedStateOrAnUnreachablePose) {
   const Level l = LevelFromAscii("S##\n");
   const StateGraph g = StateGraph::Build(l, l.Starts().front());
