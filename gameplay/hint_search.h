@@ -1,6 +1,10 @@
-// Finds the way on for a hint without holding up a frame: a search small enough runs
-// at once on the frame thread; a larger one goes to a worker, and its answer is taken
-// on the frame thread once it is ready. A newer search drops the answer of an older.
+// Finds the way on for a hint without holding up a frame. The frame thread searches
+// for FrameMs at a time through one solver session per board, whose proven bounds
+// carry over from one slice (and one hint) to the next. Most questions are answered in
+// the first slice. Where workers are threads of their own a harder one goes to a
+// worker; where they are not (the web) the next frames each take another slice, until
+// the answer is proved or MaxSlices have passed, when the best way found is given
+// (a completion, maybe not the shortest). A newer search drops an older one.
 #pragma once
 
 #include <cstdint>
@@ -9,41 +13,40 @@
 #include <optional>
 
 #include "gameplay/hint_plan.h"
+#include "gameplay/solver/solver.h"
 #include "platform/core/worker.h"
 
 namespace Gameplay {
 
 class HintSearch {
  public:
-  // Search nodes spent on the frame thread: about a millisecond natively (some 3 400
-  // nodes a millisecond near this size), two or three in the web page. Most states a
-  // player reaches are answered within it (bench/hints/hint_figures).
-  static constexpr std::uint64_t FrameNodes = 4'000;
+  // Milliseconds of search per frame on the frame thread.
+  static constexpr double FrameMs = 1.5;
+  // Slices before a sliced search gives its best way found: four seconds at 60 frames
+  // a second.
+  static constexpr int MaxSlices = 240;
   // Search nodes a worker thread may spend before it answers with the best way found.
   static constexpr std::uint64_t WorkerNodes = 20'000'000;
-  // Where a worker runs between frames on the frame thread (the web), its search is
-  // held to what fits beside a frame: a few milliseconds. A state that needs more gets
-  // the best way found, which still completes the level but may not be the shortest.
-  static constexpr std::uint64_t BetweenFramesNodes = 16'000;
-  // The budget of a worker's search here.
-  static std::uint64_t WorkerBudget();
+  // Memory of a session's table of proven bounds.
+  static constexpr std::size_t SessionTableBytes = std::size_t{8} << 20;
 
-  HintSearch();
+  explicit HintSearch(bool workerThreads = platform::WorkersHaveThreads());
   ~HintSearch();
   HintSearch(const HintSearch&) = delete;
   HintSearch& operator=(const HintSearch&) = delete;
 
-  // Starts a search from `state`; drops any earlier one. The answer when the frame's
-  // share was enough, else none and the worker goes on (Take gives its answer).
+  // Starts a search from `state`; drops any earlier one. The answer when the first
+  // slice was enough, else none and the search goes on (Take gives its answer).
   std::optional<Solver::Solution> Start(const Model::Board& board, const Model::State& state);
-  // The worker's answer to the latest Start, once; none while it is still working.
+  // Once a frame: the answer to the latest Start once it is ready, else none. Without
+  // worker threads this runs the search's next slice.
   std::optional<Solver::Solution> Take();
   // Forgets the search under way: its answer will not be taken.
   void Cancel();
   bool IsSearching() const { return _searching; }
 
-  // Where the last answer came from, for the front ends' figures and tests.
-  bool LastOnFrame() const { return _lastOnFrame; }
+  // Frame-thread slices the last answer took (0 when a worker gave it).
+  int LastSlices() const { return _lastSlices; }
 
  private:
   struct Inbox {
@@ -51,15 +54,21 @@ class HintSearch {
     std::uint64_t serial = 0;  // the search whose answer is wanted
     std::optional<Solver::Solution> answer;
   };
-  const Solver::PoseGraph& graphFor(const Model::Board& board);
+  Solver::Solution slice();
+  void useBoard(const Model::Board& board);
 
+  bool _threads;
   std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
   std::unique_ptr<platform::Worker> _worker;
-  std::shared_ptr<const Solver::PoseGraph> _graph;
-  std::optional<Model::Board> _graphBoard;  // the board _graph was built for
+  std::unique_ptr<Solver::Session> _session;           // frame thread only
+  std::shared_ptr<const Solver::PoseGraph> _graph;     // for the worker's searches
+  std::optional<Model::Board> _board;                  // the board of both
+  std::optional<Model::State> _state;                  // the sliced search's question
+  std::optional<Solver::Solution> _best;               // its best answer so far
   std::uint64_t _serial = 0;
+  int _slices = 0;
+  int _lastSlices = 0;
   bool _searching = false;
-  bool _lastOnFrame = false;
 };
 
 }  // namespace Gameplay

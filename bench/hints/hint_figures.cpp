@@ -31,9 +31,11 @@ Model::Board BoardOf(const Levelkit::Level& level) {
 }
 
 struct Sample {
-  double ms = 0;
+  double ms = 0;         // one search with the worker's budget
   std::uint64_t nodes = 0;
   bool optimal = false;
+  int slices = 0;        // frame slices of the search held to the frame thread
+  bool slicedOptimal = false;
   std::string level;
 };
 
@@ -47,7 +49,7 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   std::filesystem::path dir = "assets/Levels";
-  int walks = 4;
+  int walks = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--walks") == 0 && i + 1 < argc) {
       walks = std::atoi(argv[++i]);
@@ -66,12 +68,17 @@ int main(int argc, char** argv) {
     const Levelkit::Level level = Levelkit::LoadLevelFile(file);
     const Model::Board board = BoardOf(level);
     const Solver::PoseGraph graph = Hints::GraphOf(board);
+    HintSearch sliced(false);  // as on the web: no worker threads, slices on the frame thread
     auto measure = [&](const Model::State& s) {
       if (Model::IsComplete(board, s)) return;
       const auto t0 = Clock::now();
       const Solver::Solution way = Hints::WayOn(graph, board, s, HintSearch::WorkerNodes);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      samples.push_back({ms, way.nodes, way.status == Solver::Solution::Status::Optimal, file.stem().string()});
+      std::optional<Solver::Solution> answer = sliced.Start(board, s);
+      while (!answer) answer = sliced.Take();
+      samples.push_back({ms, way.nodes, way.status == Solver::Solution::Status::Optimal, sliced.LastSlices(),
+                         answer->status == Solver::Solution::Status::Optimal && answer->rolls == way.rolls,
+                         file.stem().string()});
     };
     const Model::State start = Model::StartState(board, 0);
     // Along a shortest solution.
@@ -94,34 +101,28 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::vector<double> ms;
-  std::size_t onFrame = 0, proved = 0, betweenFrames = 0;
+  std::vector<double> ms, slices;
+  std::size_t proved = 0, firstSlice = 0, slicedProved = 0;
   const Sample* worst = nullptr;
   for (const Sample& s : samples) {
     ms.push_back(s.ms);
-    onFrame += s.nodes <= HintSearch::FrameNodes && s.optimal;
-    betweenFrames += s.nodes <= HintSearch::BetweenFramesNodes && s.optimal;
+    slices.push_back(s.slices);
     proved += s.optimal;
+    firstSlice += s.slices == 1 && s.slicedOptimal;
+    slicedProved += s.slicedOptimal;
     if (!worst || s.ms > worst->ms) worst = &s;
   }
-  std::printf("hint searches: %zu states of %zu levels; proved shortest %zu; within the frame's %llu nodes %zu (%.1f%%)\n",
-              samples.size(), files.size(), proved, static_cast<unsigned long long>(HintSearch::FrameNodes), onFrame,
-              samples.empty() ? 0.0 : 100.0 * static_cast<double>(onFrame) / static_cast<double>(samples.size()));
-  std::printf("proved within the web's between-frames %llu nodes: %zu (%.1f%%)\n",
-              static_cast<unsigned long long>(HintSearch::BetweenFramesNodes), betweenFrames,
-              samples.empty() ? 0.0 : 100.0 * static_cast<double>(betweenFrames) / static_cast<double>(samples.size()));
-  double bandMs = 0, bandNodes = 0, maxFrameMs = 0;
-  for (const Sample& s : samples) {
-    if (s.nodes <= HintSearch::FrameNodes) maxFrameMs = std::max(maxFrameMs, s.ms);
-    if (s.nodes > HintSearch::FrameNodes / 2 && s.nodes <= HintSearch::FrameNodes) {
-      bandMs += s.ms;
-      bandNodes += static_cast<double>(s.nodes);
-    }
-  }
-  std::printf("searches the frame answers: at most %.3f ms; %.0f nodes per ms near its budget\n", maxFrameMs,
-              bandMs > 0 ? bandNodes / bandMs : 0.0);
-  std::printf("time per search: median %.3f ms, p99 %.3f ms, max %.3f ms (%s, %llu nodes)\n", Percentile(ms, 0.5),
-              Percentile(ms, 0.99), worst ? worst->ms : 0.0, worst ? worst->level.c_str() : "-",
+  const auto share = [&](std::size_t n) {
+    return samples.empty() ? 0.0 : 100.0 * static_cast<double>(n) / static_cast<double>(samples.size());
+  };
+  std::printf("hint searches: %zu states of %zu levels, %zu proved shortest with the worker's budget\n", samples.size(),
+              files.size(), proved);
+  std::printf("one search with the worker's budget: median %.3f ms, p99 %.3f ms, max %.3f ms (%s, %llu nodes)\n",
+              Percentile(ms, 0.5), Percentile(ms, 0.99), worst ? worst->ms : 0.0, worst ? worst->level.c_str() : "-",
               static_cast<unsigned long long>(worst ? worst->nodes : 0));
+  std::printf("held to the frame thread, %.1f ms a frame: proved in the first slice %.1f%%, proved shortest within "
+              "%d slices %.1f%%; slices p99 %.0f, max %.0f\n",
+              HintSearch::FrameMs, share(firstSlice), HintSearch::MaxSlices, share(slicedProved), Percentile(slices, 0.99),
+              Percentile(slices, 1.0));
   return 0;
 }

@@ -1,8 +1,11 @@
 #include "gameplay/hint_plan.h"
+#include "gameplay/hint_search.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Gameplay::Hints {
@@ -77,6 +80,40 @@ TEST(HintWayOn, ASpentBudgetStillGivesAWayThatCompletes) {
   const Solver::Solution s = WayOn(GraphOf(b), b, start, 50);
   ASSERT_EQ(s.status, Solver::Solution::Status::Bounded);
   EXPECT_TRUE(Model::IsComplete(b, Play(b, start, s.moves)));
+}
+
+// Sliced on the frame thread (as on the web) or handed to a worker thread: the same
+// shortest way, and a newer question drops the older one's answer.
+TEST(HintSearchTest, FindsTheShortestWayWithOrWithoutWorkerThreads) {
+  Board b(6, 5);
+  for (int z = 0; z < 5; ++z)
+    for (int x = 0; x < 6; ++x)
+      if (!(x == 2 && z == 2) && !(x == 4 && z == 1)) b.SetFloor({x, z});
+  b.SetStart({0, 0});
+  const State start = Model::StartState(b, 0);
+  const State there = Play(b, start, "RRU");
+  const int shortest = WayOn(GraphOf(b), b, there, 50'000'000).rolls;
+  for (const bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "worker thread" : "frame slices");
+    HintSearch search(threads);
+    std::optional<Solver::Solution> answer = search.Start(b, there);
+    for (int i = 0; !answer && i < 20'000; ++i) {
+      if (threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      answer = search.Take();
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, Solver::Solution::Status::Optimal);
+    EXPECT_EQ(answer->rolls, shortest);
+    EXPECT_TRUE(Model::IsComplete(b, Play(b, there, answer->moves)));
+    EXPECT_FALSE(search.IsSearching());
+
+    // Asked again from the start and dropped: nothing comes of it.
+    if (!search.Start(b, start)) {
+      search.Cancel();
+      EXPECT_FALSE(search.IsSearching());
+      EXPECT_FALSE(search.Take());
+    }
+  }
 }
 
 }  // namespace
