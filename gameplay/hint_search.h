@@ -20,8 +20,9 @@ namespace Gameplay {
 
 class HintSearch {
  public:
-  // Milliseconds of search per frame on the frame thread.
-  static constexpr double FrameMs = 1.5;
+  // Milliseconds of search per frame on the frame thread: a fifth of a 60 Hz frame,
+  // beside a frame that takes a few.
+  static constexpr double FrameMs = 3.0;
   // Slices before a sliced search gives its best way found: four seconds at 60 frames
   // a second.
   static constexpr int MaxSlices = 240;
