@@ -51,6 +51,7 @@ void HintDriver::onStateChanged() {
   // paint back, a restart or a new level starts the wait again.
   if (painted != _painted || mid.IsAtFirst()) _idle = 0.0f;
   _painted = painted;
+  _wanted = false;  // asked for where the player no longer is (a press during the celebration)
   _search.Cancel();
   hide();
 }

@@ -475,8 +475,9 @@ int main(int argc, char** argv) {
                       engine.clock().time - levelStart);
         } else {
           const std::string best = result->par ? std::to_string(*result->par) : "-";
-          std::printf("level %5d  %-18s %3d rolls, best %3s, %d star%s %6.2f s\n", number, name.c_str(), rolls,
-                      best.c_str(), result->stars, result->stars == 1 ? " " : "s", engine.clock().time - levelStart);
+          std::printf("level %5d  %-18s %3d roll%s best %3s, %d star%s %6.2f s\n", number, name.c_str(), rolls,
+                      rolls == 1 ? ", " : "s,", best.c_str(), result->stars, result->stars == 1 ? " " : "s",
+                      engine.clock().time - levelStart);
         }
         std::fflush(stdout);
       }
