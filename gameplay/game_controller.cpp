@@ -73,7 +73,9 @@ void GameController::Init() {
   ++_board;
   _cube = nullptr;
   _gameState = GameState::Waiting;
-  _undoQueued = false;
+  _undosQueued = 0;
+  // A level that fails to load leaves no level in play (the restart button stays).
+  _midEnd.Clear();
 
   const std::string name = LevelSelection::CurrentLevelMapId();
   const Data::MapData& mapData = G::DataService().GetLevelData(name);
@@ -209,10 +211,12 @@ void GameController::onSwipe(const ZInput::SwipeAction& action) {
 bool GameController::Undo() {
   if (!CanUndo()) return false;
   if (_gameState != GameState::Running) {
-    // Whatever runs ends first; a roll that finishes the level leaves nothing to undo.
-    _undoQueued = true;
+    // Whatever runs ends first; then one undo per press, as far as the history goes.
+    // A roll that finishes the level leaves nothing to undo.
+    ++_undosQueued;
     return true;
   }
+  _undosQueued = 1;
   StartCoroutine(undoCube(_board));
   return true;
 }
@@ -226,7 +230,7 @@ platform::Routine GameController::moveCube(Direction dir, std::uint64_t board) {
   co_yield updateCube();
   if (!isCurrentBoard(board)) co_return;
   if (isComplete()) {
-    _undoQueued = false;
+    _undosQueued = 0;
     platform::Haptics::Impact(platform::HapticStrength::Medium);
     co_yield platform::WaitForSeconds{0.1f};
     if (!isCurrentBoard(board)) co_return;
@@ -248,8 +252,7 @@ platform::Routine GameController::fakeMoveCube(Direction dir, std::uint64_t boar
 }
 
 platform::Routine GameController::settle(std::uint64_t board) {
-  if (_undoQueued) {
-    _undoQueued = false;
+  if (_undosQueued > 0) {
     co_yield undoCube(board);
     co_return;
   }
@@ -258,8 +261,7 @@ platform::Routine GameController::settle(std::uint64_t board) {
 
 platform::Routine GameController::undoCube(std::uint64_t board) {
   _gameState = GameState::Waiting;
-  for (bool again = true; again;) {
-    _undoQueued = false;
+  for (; _undosQueued > 0; --_undosQueued) {
     const std::optional<Direction> taken = _midEnd.LastMove();
     const Model::State before = _midEnd.Current();
     if (!taken || IsBoardCompleted() || !_midEnd.Undo()) break;
@@ -272,8 +274,8 @@ platform::Routine GameController::undoCube(std::uint64_t board) {
     _cube->EffectMoveFinish();
     co_yield platform::WaitForNextFrame{};
     if (!isCurrentBoard(board)) co_return;
-    again = _undoQueued;
   }
+  _undosQueued = 0;
   _gameState = GameState::Running;
 }
 

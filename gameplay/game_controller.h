@@ -62,7 +62,7 @@ class GameController : public platform::Component {
   // once: later calls before the next Init do nothing.
   void CompleteLevel(bool playSound);
   // Takes the last roll back: the block rolls back and the paint it laid goes. A roll
-  // or tilt under way is finished first. False when there is nothing to take back
+  // or tilt under way is finished first; undos asked for meanwhile follow, one each. False when there is nothing to take back
   // (the first state of the level, or a completed board).
   bool Undo();
   bool CanUndo() const { return _cube && !IsBoardCompleted() && _midEnd.CanUndo(); }
@@ -124,7 +124,7 @@ class GameController : public platform::Component {
   std::uint64_t _completedBoard = 0;  // the board CompleteLevel last ended
   bool _isSetup = false;
   MidEnd _midEnd;
-  bool _undoQueued = false;  // asked for while a roll or tilt ran
+  int _undosQueued = 0;  // asked for while a roll, tilt or undo ran, and the one running
 };
 
 }  // namespace Gameplay

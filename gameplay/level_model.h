@@ -1,8 +1,8 @@
 // The puzzle's model: where a level in play stands, as a value, and the one step
 // function that changes it. The game controller, the headless runner and the level
 // tools all play through Step, so a move means the same everywhere; the scene's block
-// and tiles only draw these states (gameplay/board_view.h), and the mid-end
-// (gameplay/mid_end.h) keeps their history.
+// and tiles only draw these states (Box::Rest, Tile::ChangeColor and Unpaint, driven
+// by the game controller), and the mid-end (gameplay/mid_end.h) keeps their history.
 //
 // Cells are level cells without any array margin: x the column from the left, z the
 // row counted from the bottom (the board builder's grid position minus 2). A state's

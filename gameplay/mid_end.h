@@ -48,6 +48,12 @@ class MidEnd {
   // already there with nothing to redo.
   bool Restart();
 
+  // No level: before the first Start, or while the next one is being built.
+  void Clear() {
+    _states.clear();
+    _moves.clear();
+    _at = 0;
+  }
   bool HasLevel() const { return !_states.empty(); }
   const std::string& Level() const { return _level; }
   const Model::Board& Board() const { return _board; }

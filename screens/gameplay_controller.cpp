@@ -125,7 +125,8 @@ void GameplayController::undo() { GameController->Undo(); }
 
 void GameplayController::updateMoveButtons() {
   const Gameplay::MidEnd& mid = GameController->Mid();
-  // The level's first state: nothing a restart or an undo would change.
+  // The level's first state: nothing a restart or an undo would change. Without a
+  // level (one that failed to load) restart stays, to try again.
   const bool atStart = mid.HasLevel() && mid.IsAtFirst() && mid.Rolls() == 0;
   const bool restartShown = !_tutorialRunning && !atStart;
   if (RestartBtn->gameObject().activeSelf() != restartShown) RestartBtn->gameObject().SetActive(restartShown);

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang-14 and runs each for the given number of
 # seconds (default 60): every fuzz/fuzz_<target>.cpp (the level decoder, the road from
 # level bytes to a built board, the preference file reader, the stored ignore list,
-# the ad configuration texts, the remote configuration's answers, the swipe detector,
-# the scene manager). Name targets to run only those:
+# the stored level state, the ad configuration texts, the remote configuration's
+# answers, the swipe detector, the scene manager). Name targets to run only those:
 #   ./scripts/fuzz.sh 300 level_to_board prefs_decode
 # Seeds come from fuzz/corpus/<target>/; the growing corpus lives in
 # build/fuzz/corpus/<target>/ and findings land in build/fuzz/findings/.

@@ -34,6 +34,11 @@ void AutoPlayer::Update() {
   if (game.State() != State::Running || game.IsLevelComplete()) return;
   const std::string name = Data::PlayerPrefHelper::GetCurrentLevelMapId();
   if (name != _level) {
+    // A level resumed half played: the solution starts from the level's start.
+    if (game.Mid().Rolls() > 0) {
+      game.Restart();
+      return;
+    }
     _level = name;
     _next = 0;
     _moves.clear();

@@ -305,6 +305,19 @@ TEST_F(GameControllerTest, UndoRollsBackExactlyFinishesARollFirstAndStopsAtTheSt
   engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 120, kStep);
   ExpectSameBoard(Seen(*controller), start);
 
+  // Each press counts: two during a roll take it and the roll before it back.
+  Swipe(kUp);
+  Swipe(kDown);
+  Input::Feed().Drag(0, {540, 960}, {540, 1110}, 2);
+  ASSERT_TRUE(engine.RunUntil([&] { return controller->State() == GameController::GameState::Waiting; }, 10, kStep));
+  ASSERT_TRUE(controller->Undo());
+  ASSERT_TRUE(controller->Undo());
+  engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 240, kStep);
+  ExpectSameBoard(Seen(*controller), up);
+  EXPECT_EQ(controller->Mid().Rolls(), 1);
+  ASSERT_TRUE(controller->Undo());
+  engine.RunUntil([&] { return controller->State() == GameController::GameState::Running; }, 120, kStep);
+
   // Undo sends nothing and moves no progress; once complete there is none.
   Swipe(kUp);
   Swipe(kDown);

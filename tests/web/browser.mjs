@@ -19,6 +19,21 @@ export const pageFolder = process.env.TESSARY_WEB_PAGE || path.join(root, "build
 // A phone held upright: 390 x 844 CSS pixels at 2 pixels each, touch only.
 export const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
+// A remote configuration document for the page's own server to serve (the default
+// values, changed by `overrides`), so a test page starts without errors; pass it to
+// startBrowser as {"/remote-config.json": ...} and open the page with
+// ?TESSARY_REMOTE_CONFIG=remote-config.json.
+export function remoteConfigDocument(overrides = {}) {
+  return {type: "application/json", body: JSON.stringify({
+    admob_banner_id_android: "ca-app-pub-3940256099942544/6300978111",
+    admob_interstitial_id_android: "ca-app-pub-3940256099942544/1033173712",
+    admob_reward_id_android: "ca-app-pub-3940256099942544/5224354917",
+    use_padding_banner_android: "1", padding_banner_x_value_android: "5", padding_banner_y_value_android: "15",
+    game_over_count_show_rate_android: "20", enable_ads_android: "1", enable_reward_ads_android: "1",
+    ...overrides,
+  })};
+}
+
 export function findChromium() {
   if (process.env.TESSARY_CHROMIUM) return process.env.TESSARY_CHROMIUM;
   for (const name of ["chromium", "chromium-browser"]) {
@@ -174,19 +189,4 @@ export function blockAfter(level, moves) {
     if (ch === "B") cells.push(`${x},${rows.length - 1 - r}`);
   }));
   return cells.sort();
-}
-
-// A remote configuration document for the page's own server to serve (the default
-// values, changed by `overrides`), so a test page starts without errors; pass it to
-// startBrowser as {"/remote-config.json": ...} and open the page with
-// ?TESSARY_REMOTE_CONFIG=remote-config.json.
-export function remoteConfigDocument(overrides = {}) {
-  return {type: "application/json", body: JSON.stringify({
-    admob_banner_id_android: "ca-app-pub-3940256099942544/6300978111",
-    admob_interstitial_id_android: "ca-app-pub-3940256099942544/1033173712",
-    admob_reward_id_android: "ca-app-pub-3940256099942544/5224354917",
-    use_padding_banner_android: "1", padding_banner_x_value_android: "5", padding_banner_y_value_android: "15",
-    game_over_count_show_rate_android: "20", enable_ads_android: "1", enable_reward_ads_android: "1",
-    ...overrides,
-  })};
 }
