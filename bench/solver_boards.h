@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/box_rules.h"
+#include "gameplay/solver/pose_graph.h"
 
 namespace SolverBoards {
 
@@ -65,6 +66,52 @@ inline Board Corridor(int tiles, int run = 8) {
     set(x + 2, up ? run - 2 : 1);
   }
   return b;
+}
+
+// A state in play: where the block is and what is painted (by floor index).
+struct PlayState {
+  Gameplay::BoxRules::Pose pose;
+  std::vector<bool> painted;
+};
+
+// `count` states a player can reach from the start, each after a random walk of up
+// to twice as many rolls as the floor has cells (wasted rolls included), never one
+// that finishes the level. The same seed gives the same states.
+inline std::vector<PlayState> ReachableStates(const Gameplay::Solver::PoseGraph& g, int count, uint64_t seed) {
+  std::vector<PlayState> out;
+  if (g.nodes.empty()) return out;
+  uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+  auto next = [&x](uint64_t below) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x % below;
+  };
+  for (int k = 0; k < count; ++k) {
+    std::vector<bool> painted(static_cast<size_t>(g.floorCount), false);
+    int left = g.floorCount;
+    auto paint = [&](int node) {
+      for (int c : g.nodes[static_cast<size_t>(node)].cover)
+        if (c >= 0 && !painted[static_cast<size_t>(c)]) {
+          painted[static_cast<size_t>(c)] = true;
+          --left;
+        }
+    };
+    int node = 0;
+    paint(node);
+    for (uint64_t steps = next(static_cast<uint64_t>(2 * g.floorCount) + 1); steps > 0; --steps) {
+      int t;
+      while ((t = g.nodes[static_cast<size_t>(node)].next[next(4)]) < 0) {
+      }
+      int opens = 0;
+      for (int c : g.nodes[static_cast<size_t>(t)].cover) opens += c >= 0 && !painted[static_cast<size_t>(c)];
+      if (opens == left) break;
+      node = t;
+      paint(node);
+    }
+    out.push_back({g.nodes[static_cast<size_t>(node)].pose, painted});
+  }
+  return out;
 }
 
 }  // namespace SolverBoards

@@ -239,6 +239,14 @@ class Search final : public Searcher {
           }
       }
     }
+    // cellDist_[a][b]: fewest rolls from a pose over a to one over b.
+    cellDist_.assign(fc * fc, kUnreachable);
+    for (int s = 0; s < n_; ++s)
+      for (int a : g_.nodes[static_cast<size_t>(s)].cover) {
+        if (a == PoseGraph::kNone) continue;
+        uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+        for (size_t b = 0; b < fc; ++b) row[b] = std::min(row[b], far_[Offset(static_cast<int>(b), s)]);
+      }
     farOrder_.resize(static_cast<size_t>(n_) * fc);
     for (int s = 0; s < n_; ++s) {
       uint16_t* order = &farOrder_[static_cast<size_t>(s) * fc];
@@ -280,19 +288,58 @@ class Search final : public Searcher {
     const int cheap = std::max(far, travel + count);
     // The group count costs a walk over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
-    const int full = std::max(cheap, travel + Groups(open));
-    if (full > limit) return full;
-    return std::max(full, travel + Starved(open, u));
+    return std::max(cheap, Shape(node, open, u, travel, limit));
   }
 
-  // Landings a lying block can only make with two new cells right after a landing
-  // that paints at most one: a lying pose both of whose cells are open, none of whose
-  // sideways neighbours has two open cells. An open cell is starved when every lying
-  // pose over it with another open cell is of that kind, and isolated when there is
-  // none. With B landings of at most one new cell (one per isolated cell at least) the
-  // two-cell landings on starved cells are at most B + 1, which bounds B from below;
-  // the rest paint two at best.
-  int Starved(const M& open, int u) const {
+  // Landings that paint one cell or none (B1 and Z below) are what makes a board
+  // cost more than half its open cells; three things force them:
+  //  - a landing's two new cells touch (a lying block covers both), so each odd group
+  //    of touching open cells takes a landing that paints one of its cells;
+  //  - an open cell is starved when every lying pose over it and another open cell
+  //    can only be rolled onto from poses with at most one open cell, and isolated
+  //    when there is no such pose: landings of two new cells on starved cells follow
+  //    landings of one or none (or come first), and isolated cells take one each;
+  //  - between painting landings in two groups the block rolls over painted cells:
+  //    at least a spanning tree of the groups and the block, each edge the fewest
+  //    rolls between them less the landing that paints.
+  // Rolls = Z + B1 + A with 2A + B1 >= u; the three rules bound Z and B1 from below.
+  int Shape(int node, const M& open, int u, int travel, int limit) {
+    ++nodes_;
+    M rest = open;
+    groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
+    int groups = 0, odd = 0;
+    for (int k = 0; k < W; ++k) {
+      while (rest.w[k]) {
+        const int first = k * 64 + std::countr_zero(rest.w[k]);
+        M grow;
+        grow.Set(first);
+        int size = 0;
+        while (true) {
+          M next;
+          for (int q = 0; q < W; ++q) {
+            uint64_t bits = grow.w[q];
+            rest.w[q] &= ~bits;
+            size += std::popcount(bits);
+            while (bits) {
+              const int x = q * 64 + std::countr_zero(bits);
+              bits &= bits - 1;
+              groupOf_[static_cast<size_t>(x)] = groups;
+              const M& p = partners_[static_cast<size_t>(x)];
+              for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
+            }
+          }
+          bool any = false;
+          for (int r = 0; r < W; ++r) {
+            grow.w[r] = next.w[r] & rest.w[r];
+            any = any || grow.w[r];
+          }
+          if (!any) break;
+        }
+        odd += size & 1;
+        ++groups;
+      }
+    }
+
     int starved = 0, isolated = 0;
     for (int k = 0; k < W; ++k) {
       uint64_t bits = open.w[k];
@@ -300,10 +347,10 @@ class Search final : public Searcher {
         const int c = k * 64 + std::countr_zero(bits);
         bits &= bits - 1;
         bool anyOpen = false, fed = false;
-        for (const auto& [partner, node] : dominoes_[static_cast<size_t>(c)]) {
+        for (const auto& [partner, lying] : dominoes_[static_cast<size_t>(c)]) {
           if (!open.Has(partner)) continue;
           anyOpen = true;
-          for (const auto& [a, b] : feeders_[static_cast<size_t>(node)])
+          for (const auto& [a, b] : feeders_[static_cast<size_t>(lying)])
             if (open.Has(a) && open.Has(b)) {
               fed = true;
               break;
@@ -314,46 +361,59 @@ class Search final : public Searcher {
         else if (!fed) ++starved;
       }
     }
-    const int single = isolated + std::max(0, (starved - 2 * isolated - 2 + 2) / 3);
-    return single + (u - single + 1) / 2;
+
+    auto landings = [&](int between) {
+      const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
+      return between + (u + weak + 1) / 2;
+    };
+    // The tree costs a pass over pairs of open cells: only when it may cut.
+    const int near = landings(travel);
+    if (groups < 2 || near > limit) return near;
+    return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
   }
 
-  // Sum over groups of touching unpainted cells (two cells touch when a lying block
-  // covers both) of half the group's size, rounded up.
-  int Groups(M rest) const {
-    int landings = 0;
-    for (int k = 0; k < W; ++k) {
-      while (rest.w[k]) {
-        const int c = k * 64 + std::countr_zero(rest.w[k]);
-        M group, grow;
-        grow.Set(c);
-        int size = 0;
-        while (true) {
-          // Cells of `grow` are new to the group: take them out of `rest`, add their touching cells.
-          M next;
-          bool any = false;
-          for (int q = 0; q < W; ++q) {
-            uint64_t bits = grow.w[q];
-            group.w[q] |= bits;
-            rest.w[q] &= ~bits;
-            size += std::popcount(bits);
-            while (bits) {
-              const int x = q * 64 + std::countr_zero(bits);
-              bits &= bits - 1;
-              const M& p = partners_[static_cast<size_t>(x)];
-              for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
-            }
-          }
-          for (int r = 0; r < W; ++r) {
-            grow.w[r] = next.w[r] & rest.w[r];
-            any = any || grow.w[r];
-          }
-          if (!any) break;
-        }
-        landings += (size + 1) / 2;
+  // Prim's tree over the block (vertex `groups`) and the groups of open cells, edges
+  // the fewest rolls between them less one, at least zero.
+  int Spanning(int node, const M& open, int groups) {
+    const int v = groups + 1;
+    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 512;
+    edge_.assign(static_cast<size_t>(v * v), kInf);
+    auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
+    std::vector<int>& cells = cellsScratch_;
+    cells.clear();
+    for (int k = 0; k < W; ++k)
+      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) cells.push_back(k * 64 + std::countr_zero(bits));
+    const size_t fc = static_cast<size_t>(g_.floorCount);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const int a = cells[i], ga = groupOf_[static_cast<size_t>(a)];
+      int& s = at(ga, groups);
+      s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+      const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+      for (size_t j = i + 1; j < cells.size(); ++j) {
+        const int b = cells[j], gb = groupOf_[static_cast<size_t>(b)];
+        if (ga == gb) continue;
+        int& e = at(std::min(ga, gb), std::max(ga, gb));
+        e = std::min(e, static_cast<int>(row[b]));
       }
     }
-    return landings;
+    std::vector<int>& key = keyScratch_;
+    key.assign(static_cast<size_t>(v), kInf);
+    std::vector<bool> in(static_cast<size_t>(v), false);
+    key[static_cast<size_t>(groups)] = 0;
+    int total = 0;
+    for (int step = 0; step < v; ++step) {
+      int pick = -1;
+      for (int x = 0; x < v; ++x)
+        if (!in[static_cast<size_t>(x)] && (pick < 0 || key[static_cast<size_t>(x)] < key[static_cast<size_t>(pick)])) pick = x;
+      in[static_cast<size_t>(pick)] = true;
+      total += std::max(0, key[static_cast<size_t>(pick)] - (pick == groups ? 0 : 1));
+      for (int x = 0; x < v; ++x)
+        if (!in[static_cast<size_t>(x)]) {
+          const int w = at(std::min(pick, x), std::max(pick, x));
+          key[static_cast<size_t>(x)] = std::min(key[static_cast<size_t>(x)], w);
+        }
+    }
+    return total;
   }
 
   // Fewest landings that can paint u cells, of which `narrow` lie where a lying block
@@ -434,7 +494,9 @@ class Search final : public Searcher {
     return std::max(h, known);
   }
 
-  // A node is a state whose bound was taken, so the budget follows the work done.
+  // Nodes follow the work done, so that a budget buys about the same time on any
+  // board: an expanded state, a share of its children's quick bounds, and each
+  // costlier bound by its size.
   bool OutOfBudget() {
     if (nodes_ > opt_.nodeBudget) return true;
     if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
@@ -455,7 +517,7 @@ class Search final : public Searcher {
     if (children_.size() <= depth) children_.resize(depth + 1);
     std::vector<Child>& kids = children_[depth];
     Expand(node, painted, counts, kids);
-    nodes_ += 1 + kids.size();
+    nodes_ += 1 + kids.size() / 4;
     int best = kInf;
     size_t keep = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -549,7 +611,7 @@ class Search final : public Searcher {
       for (int at : layer) {
         const Item it = all[static_cast<size_t>(at)];
         Expand(it.node, it.painted, it.counts, kids);
-        nodes_ += 1 + kids.size();
+        nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
           next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
@@ -589,6 +651,8 @@ class Search final : public Searcher {
   std::vector<std::vector<std::pair<int, int>>> feeders_;   // per lying node: cells of lying nodes rolling onto it
   std::vector<uint16_t> farOrder_;
   std::vector<uint8_t> far_;
+  std::vector<uint8_t> cellDist_;
+  std::vector<int> groupOf_, edge_, cellsScratch_, keyScratch_;
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
   std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
@@ -599,7 +663,7 @@ class Search final : public Searcher {
   std::vector<int> dist_;
   uint64_t nodes_ = 0;
   uint64_t expansions_ = 0;
-  static constexpr int kMemoBits = 16;
+  static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
 
@@ -619,6 +683,13 @@ std::vector<bool> PaintedOf(const PoseGraph& graph, const std::function<bool(Cel
 }
 
 }  // namespace
+
+SolveOptions HintOptions() {
+  SolveOptions o;
+  o.nodeBudget = 60'000;
+  o.tableBytes = size_t{4} << 20;
+  return o;
+}
 
 Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
   return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);

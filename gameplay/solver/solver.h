@@ -40,6 +40,11 @@ struct Solution {
   uint64_t nodes = 0;   // search nodes spent
 };
 
+// What a hint asks with: a node budget (the same answer on every machine) that keeps
+// one answer on a shipped level within a frame's worth of time in the web page
+// (docs/PERFORMANCE.md); a state it cannot prove in it gets the best sequence found.
+SolveOptions HintOptions();
+
 // The largest board the solver takes, in floor cells.
 inline constexpr int kMaxSolverCells = 512;
 

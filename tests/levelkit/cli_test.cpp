@@ -65,6 +65,17 @@ TEST_F(CliTest, SolveAfterRollsAnswersFromWhereTheyLeaveTheBlock) {
   EXPECT_NE(err_.str().find("roll 1 (U) is refused"), std::string::npos) << err_.str();
 }
 
+// A board the budget cannot prove gets its best sequence and a bound, and the batch
+// goes on to the next file; the exit code still says not everything was proven.
+TEST_F(CliTest, SolveBatchGoesOnPastABoardItCannotProve) {
+  const std::string hard = Write("hard.json", ToTiledJson(LevelFromAscii("#######\n#######\n###.###\n#######\nS######\n")));
+  const std::string easy = Write("easy.json", ToTiledJson(LevelFromAscii("S######\n")));
+  EXPECT_EQ(Run({"solve", hard, easy, "--budget", "3"}), 1);
+  EXPECT_NE(out_.str().find(hard + ": NOT PROVEN: best "), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(easy + ": 4 rolls (optimal) RRRR"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("solved 2: 1 optimal, 1 not proven, 0 invalid"), std::string::npos) << out_.str();
+}
+
 TEST_F(CliTest, PlayShowsPaintAndBlock) {
   const std::string f = Write("square.json", ToTiledJson(LevelFromAscii("###\n###\nS##\n")));
   EXPECT_EQ(Run({"play", f, "--moves", "UL", "--final"}), 1);
@@ -80,6 +91,7 @@ TEST_F(CliTest, BadUsage) {
   EXPECT_EQ(Run({"frobnicate"}), 2);
   EXPECT_EQ(Run({"validate"}), 2);
   EXPECT_EQ(Run({"solve", "x.json", "--budget", "lots"}), 2);
+  EXPECT_EQ(Run({"solve", "x.json", "--seconds", "-1"}), 2);
   EXPECT_EQ(Run({"play", "x.json"}), 2);
 }
 

@@ -31,10 +31,10 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  levelkit validate PATH...\n"
-    "  levelkit solve PATH... [--budget NODES] [--after UDLR...]\n"
+    "  levelkit solve PATH... [--budget NODES] [--seconds S] [--after UDLR...]\n"
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
-    "  levelkit report PATH... [--budget NODES]\n"
+    "  levelkit report PATH... [--budget NODES] [--seconds S]\n"
     "  levelkit par PATH... (--out FILE | --check FILE) [--budget NODES]\n";
 
 using Clock = std::chrono::steady_clock;
@@ -49,7 +49,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--moves", "--seed", "--out", "--check", "--after"};
+const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out", "--check", "--after"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -76,9 +76,10 @@ std::optional<uint64_t> Number(const Args& a, const std::string& name, uint64_t 
   auto it = a.options.find(name);
   if (it == a.options.end()) return fallback;
   try {
+    // stoull would take "-1" as the largest number.
     size_t used = 0;
     const unsigned long long v = std::stoull(it->second, &used);
-    if (used == it->second.size()) return v;
+    if (used == it->second.size() && it->second.find('-') == std::string::npos) return v;
   } catch (const std::exception&) {
   }
   err << "levelkit: " << name << " wants a whole number, got '" << it->second << "'\n";
@@ -155,8 +156,7 @@ std::string SolutionLine(const Solution& s) {
       o << s.rolls << " rolls (optimal) " << s.moves;
       break;
     case Solution::Status::Bounded:
-      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (node budget reached) "
-        << s.moves;
+      o << "NOT PROVEN: best " << s.rolls << " rolls, at least " << s.lowerBound << " (budget reached) " << s.moves;
       break;
     case Solution::Status::Unsolvable:
       o << "unsolvable";
@@ -167,9 +167,10 @@ std::string SolutionLine(const Solution& s) {
 
 // One level of a batch: a board the solver refuses is reported on `out` and the batch
 // goes on with the next file.
-std::optional<Solution> SolveOne(const Level& level, uint64_t budget, const std::string& path, std::ostream& out) {
+std::optional<Solution> SolveOne(const Level& level, const SolveOptions& options, const std::string& path,
+                                 std::ostream& out) {
   try {
-    return Solve(StateGraph::Build(level, level.Starts().front()), {budget});
+    return Solve(StateGraph::Build(level, level.Starts().front()), options);
   } catch (const std::exception& e) {
     out << path << ": " << e.what() << "\n";
     return std::nullopt;
@@ -178,7 +179,7 @@ std::optional<Solution> SolveOne(const Level& level, uint64_t budget, const std:
 
 // The fewest rolls that finish a level from where the given rolls leave it (the hint's
 // question): the rolls are played first, each one the board must allow.
-int SolveAfter(const Args& a, uint64_t budget, std::ostream& out, std::ostream& err) {
+int SolveAfter(const Args& a, const SolveOptions& budget, std::ostream& out, std::ostream& err) {
   if (a.paths.size() != 1) {
     err << "levelkit: solve --after takes one level file\n";
     return 2;
@@ -206,13 +207,24 @@ int SolveAfter(const Args& a, uint64_t budget, std::ostream& out, std::ostream& 
     pose = BR::Roll(pose, d);
   }
   const Solution s = SolveFrom(graph, pose, [&](Cell c) { return level->HasFloor(c) && painted[level->Index(c)]; },
-                               {budget});
+                               budget);
   out << a.paths[0] << " after " << moves.size() << " rolls: " << SolutionLine(s) << "\n";
   return s.status == Solution::Status::Optimal ? 0 : 1;
 }
 
+// --budget NODES and --seconds S (per level, 0 for no limit): whichever runs out first.
+std::optional<SolveOptions> Budget(const Args& a, std::ostream& err) {
+  const auto nodes = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto seconds = Number(a, "--seconds", 0, err);
+  if (!nodes || !seconds) return std::nullopt;
+  SolveOptions o;
+  o.nodeBudget = *nodes;
+  o.timeBudgetMs = static_cast<double>(*seconds) * 1000.0;
+  return o;
+}
+
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   if (a.options.count("--after")) return SolveAfter(a, *budget, out, err);
   const auto t0 = Clock::now();
@@ -327,7 +339,7 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
 }
 
 int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
-  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  const auto budget = Budget(a, err);
   if (!budget) return 2;
   std::vector<ReportEntry> entries;
   Progress progress(err, a.paths.size());
