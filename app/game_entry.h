@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/data/file_system.h"
+
 namespace platform {
 class Engine;
 class PrefsStore;
@@ -36,6 +38,9 @@ struct GameSettings {
 
 class GameEntry {
  public:
+  // The data folder's lock file.
+  static constexpr char kLockFile[] = "tessary.lock";
+
   // Makes the engine and installs the player's store; nothing of the game exists yet.
   explicit GameEntry(GameSettings settings = {});
   // Shuts down first when Start() ran and Shutdown() did not.
@@ -47,7 +52,9 @@ class GameEntry {
   // device: the frames that follow bring up the services, then the gameplay scene
   // opens and its first level starts. Once.
   void Start();
-  // One frame of `realDeltaSeconds` of real time.
+  // One frame of `realDeltaSeconds` of real time. While progress cannot be saved it is
+  // kept in memory, the save is tried again every few seconds, and the player is told
+  // once.
   void Frame(float realDeltaSeconds);
   // The app goes to the background (true) or comes back (false).
   void SetPaused(bool paused);
@@ -57,14 +64,24 @@ class GameEntry {
   bool Shutdown();
 
   platform::Engine& engine() { return *_engine; }
+  // True when another running copy of the game holds the data folder: this copy then
+  // plays as a fresh player, keeping nothing on disk, and has said so in the log.
+  bool DataFolderInUse() const { return _dataFolderInUse; }
   // The game being played, once the gameplay scene has opened (none before).
   Gameplay::GameController* FindController() const;
   // The same; raises std::logic_error before the gameplay scene has opened.
   Gameplay::GameController& controller();
 
  private:
+  static constexpr float kRetrySaveSeconds = 10;
+  bool LockDataFolder();
+  void keepProgress(float realDeltaSeconds);
   GameSettings _settings;
   std::unique_ptr<platform::Engine> _engine;
+  std::unique_ptr<platform::FileSystem::Lock> _folderLock;  // the data folder's, for the life of the game
+  bool _dataFolderInUse = false;
+  bool _toldSaveFails = false;  // the player heard that progress cannot be saved
+  float _retrySaveIn = 0;       // real seconds until a failed save is tried again
   bool _started = false;
   std::optional<bool> _shutdown;  // the answer of Shutdown(), once it ran
 };

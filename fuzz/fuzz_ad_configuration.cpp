@@ -6,8 +6,8 @@
 //   non-empty ids and the earlier ids elsewhere.
 //   Mediation document: the reader and the merge raise only the game's errors; a merge
 //   lists each host once, non-incentive networks first, with the weights the
-//   document gives (video weight and units from a host's last incentive entry); a
-//   second merge gives the same list.
+//   document gives (video weight and units from a host's last incentive entry, a
+//   non-incentive network's own units otherwise); a second merge gives the same list.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -96,7 +96,11 @@ std::vector<Weights> Expected(const AdMediationData& doc) {
     return nullptr;
   };
   if (doc.adnetwork_nonincentive) {
-    for (const auto& n : *doc.adnetwork_nonincentive) out.push_back({n->ad_host, n->ad_ratio, n->ad_ratio, 0, 0});
+    // A non-incentive network keeps the video units it lists itself, at a video weight
+    // of 0, until an incentive entry of its host replaces them.
+    for (const auto& n : *doc.adnetwork_nonincentive) {
+      out.push_back({n->ad_host, n->ad_ratio, n->ad_ratio, 0, n->ad_video_list ? n->ad_video_list->size() : 0});
+    }
   }
   if (doc.adnetwork_incentive) {
     for (const auto& n : *doc.adnetwork_incentive) {

@@ -49,7 +49,7 @@ class CannedHttp : public platform::Http {
  public:
   platform::HttpResponse response;
   void Get(platform::HttpRequest, std::function<void(platform::HttpResponse)> done) override {
-    platform::sdk::SdkWorker().Post([r = response, done] { done(r); });
+    platform::sdk::PostToSdkWorker([r = response, done] { done(r); });
   }
 };
 

@@ -2,8 +2,8 @@
 // buttons, keys, pointer takes and frames of random length, polled or not, as the game
 // controller polls it only while play runs. Every swipe it raises must be one of the
 // four straight directions, agree with its own raw direction and span at least the
-// minimum length; every long press must carry no direction; a poll raises at most one
-// of each. A crash, a sanitizer report or a broken promise is a finding.
+// minimum length; every long press must carry no direction and lie within its travel;
+// a poll raises at most one of each. A crash, a sanitizer report or a broken promise is a finding.
 #include <cstddef>
 #include <cstdint>
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++swipes;
       Check(Straight(a.direction));
       Check(a.direction == ZInput::ClassifySwipe(a.rawDirection));
-      Check(glm::length(a.rawDirection) >= ZInput::SwipeManager::minSwipeLength);
+      Check(glm::length(a.rawDirection) >= ZInput::SwipeManager::minSwipeLength * ZInput::SwipeManager::PixelsPerDp());
       Check(!a.longPress);
     };
   }
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++longPresses;
     Check(a.direction == SwipeDirection::None);
     Check(a.longPress);
-    Check(a.longestDistance < ZInput::SwipeManager::minSwipeLength);
+    Check(a.longestDistance < ZInput::SwipeManager::longPressTravel * ZInput::SwipeManager::PixelsPerDp());
   };
   const int taker = 0;  // stands for a button that takes the pointer under it
 

@@ -77,8 +77,9 @@ void GameController::Init() {
   // A level that fails to load leaves no level in play (the restart button stays).
   _midEnd.Clear();
 
-  const std::string name = LevelSelection::CurrentLevelMapId();
-  const Data::MapData& mapData = G::DataService().GetLevelData(name);
+  std::string name;
+  const Data::MapData& mapData = LevelSelection::LoadCurrentLevel(
+      [](const std::string& level) -> const Data::MapData& { return G::DataService().GetLevelData(level); }, name);
 
   MapBuilder->Init(mapData, 0);
   _mapWidth = MapBuilder->MapWidth();

@@ -38,6 +38,10 @@ std::vector<platform::Touch> InputHelper::GetTouches() {
     return touches;
   }
   fake.fingerId = 0;
+  // The press, even when the frame it happened in was not looked at.
+  fake.startPosition = platform::Input::mousePressPosition();
+  fake.startTime = platform::Input::mousePressTime();
+  fake.gesture = platform::Input::mousePressGesture();
   touches.push_back(fake);
   return touches;
 }

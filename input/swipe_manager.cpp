@@ -4,6 +4,8 @@
 
 #include "input/input_helper.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/screen.h"
 
 namespace ZInput {
 
@@ -11,16 +13,18 @@ namespace {
 float Now() { return static_cast<float>(platform::Time::time()); }
 }  // namespace
 
-void SwipeManager::resetAt(const platform::Touch& touch) {
+float SwipeManager::PixelsPerDp() { return platform::Screen::pixelsPerPoint(); }
+
+void SwipeManager::resetAt(glm::vec2 position, float time) {
   SwipeAction& a = currentSwipeAction;
   a.distance = 0;
   a.longestDistance = 0;
   a.duration = 0;
   a.longPress = false;
-  a.startPosition = touch.position;
-  a.endPosition = touch.position;
-  a.startTime = Now();
-  a.endTime = a.startTime;
+  a.startPosition = position;
+  a.endPosition = position;
+  a.startTime = time;
+  a.endTime = time;
 }
 
 void SwipeManager::updateFrom(const platform::Touch& touch) {
@@ -52,13 +56,19 @@ constexpr KeySwipe kKeySwipes[] = {
 SwipeAction KeyAction(glm::vec2 direction) {
   SwipeAction a;
   a.startTime = a.endTime = Now();
-  a.rawDirection = direction * (2.0f * SwipeManager::minSwipeLength);
+  a.rawDirection = direction * (2.0f * SwipeManager::minSwipeLength * SwipeManager::PixelsPerDp());
   a.direction = ClassifySwipe(a.rawDirection);
   a.distance = a.longestDistance = glm::length(a.rawDirection);
   return a;
 }
 
 }  // namespace
+
+void SwipeManager::raiseSwipe() {
+  _swiped = true;
+  if (platform::Log::MinLevel() <= platform::LogLevel::Debug) platform::Log::Debug(currentSwipeAction.ToString());
+  OnSwipe.Invoke(currentSwipeAction);
+}
 
 void SwipeManager::TakeTime(float /*time*/) {
   // Arrow keys and W A S D: one swipe for the first one pressed in this frame.
@@ -71,35 +81,36 @@ void SwipeManager::TakeTime(float /*time*/) {
   const std::vector<platform::Touch> touches = InputHelper::GetTouches();
   if (touches.empty()) return;
   const platform::Touch& touch = touches.front();
+  if (touch.phase == platform::TouchPhase::Canceled) return;
   SwipeAction& a = currentSwipeAction;
-  switch (touch.phase) {
-    case platform::TouchPhase::Began:
-      resetAt(touch);
-      break;
-    case platform::TouchPhase::Moved:
-    case platform::TouchPhase::Stationary:
-      updateFrom(touch);
-      if (a.distance >= minSwipeLength && a.duration > kMinLegDuration && OnSwipe.HasSubscribers()) {
-        // A finger that keeps moving gives one swipe per leg; the next leg starts here.
-        resetAt(touch);
-        OnSwipe.Invoke(a);
-      }
-      if (!a.longPress && a.duration > longPressDuration && a.longestDistance < minSwipeLength) {
-        a.longPress = true;
-        a.direction = SwipeDirection::None;
-        OnLongPress.Invoke(a);
-      }
-      break;
-    case platform::TouchPhase::Ended:
-      updateFrom(touch);
-      if (a.distance < minSwipeLength || a.longPress) {
-        a.direction = SwipeDirection::None;
-      } else {
-        OnSwipe.Invoke(a);
-      }
-      break;
-    case platform::TouchPhase::Canceled:
-      break;
+  if (touch.phase == platform::TouchPhase::Began || touch.gesture != _gesture) {
+    // A new gesture, seen at its press or first seen later: measured from its start.
+    _gesture = touch.gesture;
+    _swiped = false;
+    resetAt(touch.startPosition, static_cast<float>(touch.startTime));
+    if (touch.phase == platform::TouchPhase::Began) return;
+  }
+  const float pixelsPerDp = PixelsPerDp();
+  const float swipeLength = (_swiped ? minRepeatLength : minSwipeLength) * pixelsPerDp;
+  updateFrom(touch);
+  if (touch.phase == platform::TouchPhase::Ended) {
+    if (a.distance < swipeLength || a.longPress) {
+      a.direction = SwipeDirection::None;
+    } else {
+      raiseSwipe();
+    }
+    return;
+  }
+  // Moved or Stationary.
+  if (!a.longPress && a.distance >= swipeLength && a.duration > kMinLegDuration && OnSwipe.HasSubscribers()) {
+    // The next leg starts here.
+    resetAt(touch.position, Now());
+    raiseSwipe();
+  }
+  if (!a.longPress && a.duration > longPressDuration && a.longestDistance < longPressTravel * pixelsPerDp) {
+    a.longPress = true;
+    a.direction = SwipeDirection::None;
+    OnLongPress.Invoke(a);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "levels/player_pref_helper.h"
@@ -142,6 +143,36 @@ std::vector<std::string> LevelSelection::resetIgnoreLevelsIfAny(const Catalogue&
     }
   }
   return *stored;
+}
+
+std::string LevelSelection::chooseInstead(const Catalogue& catalogue, const std::vector<std::string>& broken,
+                                         const std::string& why) {
+  const auto isBroken = [&](const std::string& name) {
+    return std::find(broken.begin(), broken.end(), name) != broken.end();
+  };
+  platform::Log::Error("level selection: level " + platform::Quoted(broken.back()) + " cannot be loaded (" +
+                       platform::Quoted(why, 120) + "); choosing level " +
+                       std::to_string(PlayerPrefHelper::GetCurrentLevel()) + " again");
+  platform::PrefsBatch change(platform::PlayerPrefs::Store());
+  // A draw first, as for a name outside the catalogue; the fixed first levels draw the
+  // same name again, so then the first catalogue level not known to be broken.
+  std::string name = generateLevelMap(catalogue);
+  for (int draw = 1; draw < 8 && isBroken(name); ++draw) name = generateLevelMap(catalogue);
+  if (isBroken(name)) {
+    name.clear();
+    for (const std::string& level : catalogue.defaultLevels) {
+      if (name.empty() && !isBroken(level)) name = level;
+    }
+    for (const auto& [number, pool] : catalogue.levelPools) {
+      for (const std::string& level : pool) {
+        if (name.empty() && !isBroken(level)) name = level;
+      }
+    }
+  }
+  if (name.empty()) return name;
+  PlayerPrefHelper::SetCurrentLevelMapId(name);
+  change.Commit();
+  return name;
 }
 
 }  // namespace Gameplay

@@ -54,6 +54,32 @@ class LevelSelection {
 
   // The formula position after the stored one `poolIndex` (-1: none yet).
   static int NextPoolPosition(int poolIndex, int formulaLength);
+
+  // The level to play now, loaded by `load` (which raises when a level file cannot be
+  // read): CurrentLevelMapId(), and when its file is broken, a level chosen again as
+  // for a name outside the catalogue (logged, stored at once), until one loads. A
+  // broken file would otherwise end every start without a board. After a few broken
+  // files in a row the install itself is broken: the last error is raised.
+  template <typename Load>
+  static decltype(auto) LoadCurrentLevel(const Load& load, std::string& name) {
+    std::vector<std::string> broken;
+    name = CurrentLevelMapId();
+    for (;;) {
+      try {
+        return load(name);
+      } catch (const std::exception& e) {
+        broken.push_back(name);
+        if (broken.size() >= kBrokenLevelsTried) throw;
+        name = chooseInstead(GameCatalogue(), broken, e.what());
+        if (name.empty()) throw;
+      }
+    }
+  }
+  static constexpr std::size_t kBrokenLevelsTried = 8;
+  // A level to store in place of the broken ones (the last of them failed with `why`);
+  // empty when the catalogue has no other.
+  static std::string chooseInstead(const Catalogue& catalogue, const std::vector<std::string>& broken,
+                                   const std::string& why);
 };
 
 }  // namespace Gameplay

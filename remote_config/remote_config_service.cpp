@@ -109,6 +109,8 @@ void RemoteConfigService::onFetchCompleted(const RC::FetchResult& result) {
     platform::Log::Info("Fetch canceled.");
   } else if (result.faulted) {
     platform::Log::Info("Fetch encountered an error.");
+    // The stand-in's reason, which the lines below cannot tell apart.
+    if (!result.error.empty()) platform::Log::Info("Remote configuration: " + result.error);
   } else {
     platform::Log::Info("Fetch completed successfully!");
   }

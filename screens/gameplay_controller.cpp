@@ -253,6 +253,8 @@ void GameplayController::onSettings() {
   ZZ::SceneManager::View(C::Scenes::Popups::Settings, false, true, data);
 }
 
+void GameplayController::OnKeyBack() { onSettings(); }
+
 void GameplayController::updateUI() {
   updateRolls();
   if (!LevelText) return;

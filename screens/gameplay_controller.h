@@ -77,6 +77,8 @@ class GameplayController : public ZZ::Controller {
   void OnActive(ZZ::DataPtr data) override;
   void OnShown() override;
   void OnHidden() override;
+  // Back in play opens the settings popup, as its button does (Back again closes it).
+  void OnKeyBack() override;
   void Update() override;
 
   // Read-outs for the front ends and tests.

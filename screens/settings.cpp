@@ -33,10 +33,12 @@ void Settings::OnHidden() {
   HapticBtn->RemoveAllListeners();
 }
 
-// One switch for both: off silences sound effects and music, on enables both.
+// One switch for both: off silences sound effects and music, on enables both. Saved at
+// once, as the vibration switch is: a kill before the next save must not undo it.
 void Settings::onSoundChanged(bool isOn, UI::XToggle&) {
   G::AudioPlayer().SetIsEnableSound(isOn);
   G::AudioPlayer().SetIsEnableMusic(isOn);
+  platform::PlayerPrefs::Save();
 }
 
 void Settings::onTapticChanged(bool isOn, UI::XToggle&) {

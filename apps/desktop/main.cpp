@@ -1,8 +1,6 @@
 // The desktop front end: the game in a window (SDL2 and OpenGL ES 3), played with the
 // mouse, touch, or the keys (arrows and W A S D roll, Escape is Back), with sound.
 // One frame function (App::GameEntry::Frame) serves it and the web page alike.
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +19,7 @@
 #include "apps/desktop/screenshot.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_audio.h"
-#include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_host.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -110,36 +108,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-// Times the backend's Draw (render submission) apart from the rest of the frame, for --stats.
-class TimedBackend final : public platform::RenderBackend {
- public:
-  explicit TimedBackend(std::shared_ptr<platform::RenderBackend> inner) : _inner(std::move(inner)) {
-    _seconds.reserve(1 << 16);
-  }
-  void Draw(const platform::RenderList& list) override {
-    const double before = ThreadCpuSeconds();
-    _inner->Draw(list);
-    _seconds.push_back(ThreadCpuSeconds() - before);
-  }
-  const std::vector<double>& seconds() const { return _seconds; }
-
- private:
-  std::shared_ptr<platform::RenderBackend> _inner;
-  std::vector<double> _seconds;
-};
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -200,11 +174,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     renderer->SetDrawableSize(pixels.x, pixels.y);
-    std::shared_ptr<TimedBackend> timed;
-    if (options.stats) timed = std::make_shared<TimedBackend>(renderer);
+    std::shared_ptr<platform::sdl::TimedBackend> timed;
+    if (options.stats) timed = std::make_shared<platform::sdl::TimedBackend>(renderer);
     platform::Render::SetBackend(timed ? std::shared_ptr<platform::RenderBackend>(timed) : renderer);
-    platform::sdl::InputBridge input;
-    input.SetSizes(window->windowSize(), pixels);
 
     entry.Start();
     platform::AdOverlayView::Create();
@@ -213,69 +185,29 @@ int main(int argc, char** argv) {
     if (options.autoplay > 0) autoplayer = std::make_unique<Desktop::AutoPlayer>(entry);
 #endif
 
-    using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.fps));
-    auto last = Clock::now();
-    auto nextFrame = last;
-    std::vector<double> cpu;  // seconds of this thread's time per frame: logic and render submission
-    cpu.reserve(1 << 16);
-    bool running = true, paused = false;
-    long frame = 0;
     std::vector<std::uint8_t> shot;
     int shotW = 0, shotH = 0;
-    while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) {
-          running = false;
-        } else if (e.type == SDL_WINDOWEVENT) {
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            pixels = window->drawableSize();
-            platform::Screen::SetSize(pixels.x, pixels.y, window->dpi());
-            renderer->SetDrawableSize(pixels.x, pixels.y);
-            input.SetSizes(window->windowSize(), pixels);
-          } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
-            paused = true;
-            entry.SetPaused(true);
-          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && paused) {
-            paused = false;
-            entry.SetPaused(false);
-          }
-        } else {
-          input.Handle(e, platform::Input::Feed());
-        }
-      }
-      const auto now = Clock::now();
-      const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-#ifdef TESSARY_AUTOPLAY
-      if (autoplayer) autoplayer->Update();
-#endif
-      const double before = ThreadCpuSeconds();
-      entry.Frame(dt);
-      cpu.push_back(ThreadCpuSeconds() - before);
-      ++frame;
-      bool lastFrame = !running || (options.frames > 0 && frame >= options.frames);
-#ifdef TESSARY_AUTOPLAY
-      lastFrame = lastFrame || (autoplayer && autoplayer->levelsCompleted() >= options.autoplay);
-#endif
-      if (lastFrame && !options.screenshot.empty()) window->ReadPixels(shot, shotW, shotH);
-      window->Present();
-      if (frame == 1 && options.stats) {
+    platform::sdl::HostLoop::Hooks hooks;
+    hooks.frame = [&entry](float seconds) { entry.Frame(seconds); };
+    hooks.paused = [&entry](bool paused) { entry.SetPaused(paused); };
+    hooks.resized = [&renderer](glm::ivec2 pixels) { renderer->SetDrawableSize(pixels.x, pixels.y); };
+    if (!options.screenshot.empty()) hooks.lastFrameDrawn = [&] { window->ReadPixels(shot, shotW, shotH); };
+    if (options.stats) {
+      hooks.firstFramePresented = [] {
         const auto wall = std::chrono::system_clock::now().time_since_epoch();
         std::printf("first frame presented at %.3f s (unix)\n", std::chrono::duration<double>(wall).count());
         std::fflush(stdout);
-      }
-      if (lastFrame) running = false;
-      // Aim at the frame rate without spinning: sleep until the next frame is due.
-      nextFrame += frameTime;
-      const auto after = Clock::now();
-      if (nextFrame > after) {
-        SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - after).count()));
-      } else if (after - nextFrame > frameTime * 4) {
-        nextFrame = after;  // far behind (a stall): start counting afresh
-      }
+      };
     }
+#ifdef TESSARY_AUTOPLAY
+    if (autoplayer) {
+      hooks.beforeFrame = [&autoplayer] { autoplayer->Update(); };
+      hooks.finished = [&] { return autoplayer->levelsCompleted() >= options.autoplay; };
+    }
+#endif
+    platform::sdl::HostLoop loop(*window, {.fps = options.fps, .maxFrames = options.frames}, std::move(hooks));
+    const long frame = loop.Run();
+    const std::vector<double>& cpu = loop.frameCpuSeconds();
     if (!options.screenshot.empty()) {
       if (Desktop::WritePng(options.screenshot, shot, shotW, shotH)) {
         std::printf("screenshot %s (%d x %d)\n", options.screenshot.c_str(), shotW, shotH);

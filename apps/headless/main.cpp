@@ -194,6 +194,21 @@ class Runner {
   }
   int Seconds(float s) const { return static_cast<int>(s / _step + 0.5f); }
 
+  // Frames until the first level is playable. Start-up waits on other threads (the
+  // remote configuration's dependency fix, a fetch), which take real time however fast
+  // the simulated frames go: the budget is real time, and each frame leaves the
+  // threads a moment.
+  bool StartUp() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartUpSeconds);
+    while (!Playable()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+  static constexpr int kStartUpSeconds = 30;
+
   Scenes::GameplayController& Screen() {
     auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary));
     if (!screen) throw std::runtime_error("the gameplay scene is not open");
@@ -411,6 +426,12 @@ int main(int argc, char** argv) {
   settings.freshPlayer = options.fresh;
   if (options.seed >= 0) settings.seed = static_cast<std::uint32_t>(options.seed);
   App::GameEntry entry(settings);
+  // Another copy plays on this data folder: a run that keeps nothing would report
+  // progress it did not keep, so it stops (--fresh runs beside it).
+  if (entry.DataFolderInUse()) {
+    return Fail(nullptr, "the data folder " + platform::Application::DataFolder() +
+                             " is in use by another copy of the game; use another --data folder, or --fresh");
+  }
   platform::Engine& engine = entry.engine();
   const float step = 1.0f / static_cast<float>(options.fps);
   Runner run(entry, step);
@@ -433,9 +454,7 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   try {
     entry.Start();
-    if (!run.FramesUntil([&] { return run.Playable(); }, run.Seconds(30))) {
-      return Fail(&entry, "the gameplay scene did not open (see the log above)");
-    }
+    if (!run.StartUp()) return Fail(&entry, "the gameplay scene did not open (see the log above)");
     for (; played < options.levels; ++played) {
       if (!run.FramesUntil([&] { return run.Playable(); }, run.Seconds(10))) {
         return Fail(&entry, "level " + Data::PlayerPrefHelper::GetCurrentLevelMapId() + " did not start");

@@ -1,13 +1,9 @@
 // The web front end: the game in a browser page, on the same start-up and frame
 // function as the desktop window. The page (index.html) has unpacked the bundle of
 // level files, pictures and clips into /assets before main() runs; main() installs
-// the browser as the host, starts the game and hands the frame function to the
-// browser's animation frames.
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
+// the browser as the host, starts the game and hands its frame function to the web
+// backend's host loop (platform/backends/web/web_loop.h).
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,11 +18,13 @@
 #include "gameplay/hint_driver.h"
 #include "gameplay/level_model.h"
 #include "gameplay/tile.h"
+#include "input/swipe_manager.h"
 #include "levels/player_pref_helper.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/web/web_gl.h"
 #include "platform/backends/web/web_glue.h"
 #include "platform/backends/web/web_host.h"
+#include "platform/backends/web/web_loop.h"
 #include "platform/backends/web/web_page.h"
 #include "platform/backends/web/web_test_hook.h"
 #include "platform/core/engine.h"
@@ -52,12 +50,13 @@ struct FrameTrace {
 struct WebApp {
   std::unique_ptr<App::GameEntry> game;
   std::shared_ptr<platform::gl::GlRenderer> renderer;
-  double lastFrame = 0;   // performance.now() of the previous frame, milliseconds
-  bool drawn = false;     // the first frame is on the screen
   bool playable = false;  // a frame has accepted swipes
   glm::quat lastCube{1.0f, 0.0f, 0.0f, 0.0f};
   bool tracing = false;
   std::vector<FrameTrace> trace;
+  // The swipes the game has taken, for the test hook.
+  platform::ObjectRef<ZInput::SwipeManager> counted;
+  int swipes = 0;
 };
 
 WebApp& TheApp() {
@@ -82,49 +81,25 @@ bool CubeTurned() {
   return turned;
 }
 
-void Frame();
-
-// The game raised an error nothing caught: it cannot go on, and the page says so
-// rather than freezing on the last frame.
-void Stop(const char* what) {
-  platform::Log::Error(std::string("the game stopped: ") + what);
-  emscripten_cancel_main_loop();
-  web_page_failed("THE GAME STOPPED. RELOAD THE PAGE TO PLAY ON");
-}
-
-void SafeFrame() {
-  try {
-    Frame();
-  } catch (const std::exception& e) {
-    Stop(e.what());
-  } catch (...) {
-    Stop("an unknown error");
-  }
-}
-
-void Frame() {
+// Counts the swipes of the game's detector, once it exists.
+void CountSwipes() {
   WebApp& app = TheApp();
-  const double start = emscripten_get_now();
-  // A page in the background gets no frames; coming back is one ordinary step.
-  const double elapsed = app.lastFrame > 0 ? (start - app.lastFrame) / 1000.0 : 1.0 / 60.0;
-  app.lastFrame = start;
-  if (app.tracing) web_mark("tessary-frame-start");
-  const float dt = static_cast<float>(std::clamp(elapsed, 0.0, 0.25));
-  app.game->Frame(dt);
-  if (app.tracing) {
-    const bool turned = CubeTurned();
-    web_measure("tessary-frame", "tessary-frame-start");
-    app.trace.push_back({start, emscripten_get_now() - start, turned});
-  }
-  if (!app.drawn) {
-    app.drawn = true;
-    web_page_ready();
-    web_mark("tessary-first-frame");
-  }
+  const Gameplay::GameController* controller = app.game->FindController();
+  ZInput::SwipeManager* swipes = controller ? controller->SwipeManager : nullptr;
+  if (!swipes || app.counted.get() == swipes) return;
+  app.counted = platform::ObjectRef<ZInput::SwipeManager>(swipes);
+  swipes->OnSwipe.Add([](const ZInput::SwipeAction&) { ++TheApp().swipes; });
+}
+
+// What the page learns after each frame.
+void AfterFrame(double start, double cpu) {
+  WebApp& app = TheApp();
+  if (app.tracing) app.trace.push_back({start, cpu, CubeTurned()});
   if (!app.playable && Playable()) {
     app.playable = true;
     web_mark("tessary-playable");
   }
+  CountSwipes();
 }
 
 // window.tessary's answers; apps/web/README.md lists them.
@@ -177,6 +152,8 @@ std::string Answer(std::string_view query) {
         {"music", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableMusic, 1)},
         {"audioRunning", web_audio_running() != 0},
         {"lastRelease", platform::web::LastReleaseMs()},
+        {"swipes", app.swipes},
+        {"shield", ZZ::SceneManager::ActiveShield()},
         {"width", platform::Screen::width()},
         {"height", platform::Screen::height()},
     }
@@ -209,6 +186,7 @@ std::string Answer(std::string_view query) {
     for (const FrameTrace& f : app.trace) frames.push_back({{"start", f.start}, {"cpu", f.cpu}, {"turning", f.turning}});
     app.trace.clear();
     app.tracing = query == "trace on";
+    platform::web::MarkFrames(app.tracing);
     return frames.dump();
   }
   return "null";
@@ -235,21 +213,14 @@ int main() {
   web::InstallVibration();
 
   WebApp& app = TheApp();
-  web::OpenPage({
+  web::OpenHost({
+      .frame = [](float seconds) { TheApp().game->Frame(seconds); },
+      .paused = [](bool hidden) { TheApp().game->SetPaused(hidden); },
       .resized =
-          [](int width, int height, float dpi) {
-            platform::Screen::SetSize(width, height, dpi);
+          [](int width, int height) {
             if (TheApp().renderer) TheApp().renderer->SetDrawableSize(width, height);
           },
-      .hidden =
-          [](bool hidden) {
-            WebApp& app = TheApp();
-            if (!app.game) return;
-            app.game->SetPaused(hidden);
-            // A page in the background may be closed without another word.
-            if (hidden) platform::PlayerPrefs::Save();
-            app.lastFrame = 0;
-          },
+      .afterFrame = AfterFrame,
   });
 
   App::GameSettings settings;
@@ -268,7 +239,6 @@ int main() {
 
   web::InstallTestHook(Answer);
   web_mark("tessary-started");
-  // The browser calls Frame at its display rate; main returns and the page lives on.
-  emscripten_set_main_loop(SafeFrame, 0, false);
+  web::RunHost();  // main returns and the page lives on
   return 0;
 }

@@ -68,6 +68,62 @@ Threshold& CurrentMin() {
   return *threshold;
 }
 
+// Bytes that a terminal or a log reader would take as control: C0 controls and DEL,
+// C1 controls (U+0080 to U+009F) and bytes that are no UTF-8, so text from outside (a
+// server's values, file names, stored texts) can neither start escape sequences nor
+// forge a line of its own. Printable text, tabs and valid UTF-8 pass unchanged.
+std::string EscapeLine(std::string_view text) {
+  auto clean = [&] {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x20 || c >= 0x7f) return false;
+    }
+    return true;
+  };
+  if (clean()) return std::string(text);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 16);
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || (c >= 0x20 && c < 0x7f)) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    // One UTF-8 sequence: its length by the lead byte, continuation bytes checked, no
+    // overlong forms, no surrogates, nothing above U+10FFFF.
+    const std::size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    bool ok = n > 0 && i + n <= text.size();
+    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (ok) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 > 0x8f)) {
+        ok = false;
+      }
+      if (c == 0xc2 && c1 < 0xa0) ok = false;  // a C1 control
+    }
+    if (!ok) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace Log {
@@ -82,7 +138,8 @@ Sink SetSink(Sink sink) {
 void SetMinLevel(LogLevel level) { CurrentMin().Set(level); }
 LogLevel MinLevel() { return CurrentMin().Get(); }
 
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view raw) {
+  const std::string text = EscapeLine(raw);
   {
     std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {

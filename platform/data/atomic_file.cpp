@@ -11,6 +11,21 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string TemporaryPrefix(const fs::path& path) { return path.filename().string() + ".tmp-"; }
+// A writer's temporary files carry its process id, so a clean-up can tell whose they are.
+std::string OwnPrefix(const fs::path& path) {
+  return TemporaryPrefix(path) + std::to_string(Files().ProcessId()) + "-";
+}
+// The process id in a temporary file's name; none in names from before ids were kept.
+std::optional<long> Owner(std::string_view rest) {
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 18) return std::nullopt;
+  long pid = 0;
+  for (char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
 }  // namespace
 
 int RemoveLeftoverTemporaries(const fs::path& path) {
@@ -18,10 +33,13 @@ int RemoveLeftoverTemporaries(const fs::path& path) {
   const std::string prefix = TemporaryPrefix(path);
   int removed = 0;
   for (const std::string& name : files.List(path.parent_path())) {
-    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
-      files.Remove(path.parent_path() / name);
-      ++removed;
-    }
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // Another copy of the game that runs may be about to rename its file: only the
+    // files of a process that is gone are left-overs.
+    const std::optional<long> owner = Owner(std::string_view(name).substr(prefix.size()));
+    if (owner && files.ProcessAlive(*owner)) continue;
+    files.Remove(path.parent_path() / name);
+    ++removed;
   }
   if (removed > 0) {
     Log::Info("removed " + std::to_string(removed) + " temporary files an interrupted save left beside " +
@@ -38,7 +56,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     Log::Error("could not write " + path.string() + ": " + why);
     return false;
   }
-  const std::optional<fs::path> temp = files.WriteNewFile(folder, TemporaryPrefix(path), bytes, why);
+  const std::optional<fs::path> temp = files.WriteNewFile(folder, OwnPrefix(path), bytes, why);
   if (!temp) {
     Log::Error("could not write a temporary file beside " + path.string() + ": " + why);
     return false;

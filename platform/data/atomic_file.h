@@ -17,8 +17,10 @@ namespace platform {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporary files that writes of `path` left behind when the program was
-// killed between writing one and renaming it over `path`; returns how many went. Call
-// it as the file is first read, before anything of this run writes it.
+// killed between writing one and renaming it over `path`; returns how many went. Only
+// files of a process that no longer runs go (a temporary file's name holds its
+// writer's process id; names from before that are taken as left-overs). Call it as
+// the file is first read, before anything of this run writes it.
 int RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
 // The whole file, or none when it does not exist or cannot be read.

@@ -4,6 +4,7 @@
 // POSIX one on desktop and headless); tests install their own to make a step fail.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,12 @@
 namespace platform {
 
 enum class FileKind { Missing, File, Folder, Other };
+enum class Links { Refuse, Follow };
+
+// Largest file read whole unless the caller names another cap.
+inline constexpr std::size_t kReadCap = std::size_t{16} << 20;
+// The reason a read gives for a file over its cap.
+inline constexpr char kTooLarge[] = "larger than allowed";
 
 class FileSystem {
  public:
@@ -22,8 +29,33 @@ class FileSystem {
   // What `path` names, links followed. Other covers what cannot be looked at.
   virtual FileKind Kind(const std::filesystem::path& path) = 0;
 
-  // The whole regular file; none when it cannot be read, with the reason in `why`.
-  virtual std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& why) = 0;
+  // The whole regular file; none when it cannot be read, with the reason in `why`
+  // (exactly kTooLarge for a file of more than `maxBytes`, which is never read into
+  // memory). A link at `path` itself is refused unless `links` says Follow.
+  virtual std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& why,
+                                              std::size_t maxBytes = kReadCap, Links links = Links::Refuse) = 0;
+
+  // Up to `maxBytes` of the regular file `path` from `offset` on (a link is refused),
+  // and the file's size in `size`; none when it cannot be read.
+  virtual std::optional<std::string> ReadRange(const std::filesystem::path& path, std::uint64_t offset,
+                                               std::size_t maxBytes, std::uint64_t& size, std::string& why);
+
+  // Cuts the regular file `path` (a link is refused) to its first `size` bytes, durably.
+  virtual bool Truncate(const std::filesystem::path& path, std::uint64_t size, std::string& why);
+
+  // An advisory lock on `file` (created readable by the owner only), held until the
+  // returned object goes; none when another process holds it (`why` then says so) or
+  // it cannot be taken. Backends without processes to share with always grant it.
+  class Lock {
+   public:
+    virtual ~Lock() = default;
+  };
+  virtual std::unique_ptr<Lock> TryLock(const std::filesystem::path& file, std::string& why);
+
+  // Whether the process `pid` of this machine still runs (true where that cannot be told).
+  virtual bool ProcessAlive(long /*pid*/) { return true; }
+  // This process's id (0 where there is none).
+  virtual long ProcessId() { return 0; }
 
   // Makes `folder` and its missing parents, each readable by the owner only. True
   // when `folder` is a folder afterwards; folders that exist keep their modes.

@@ -25,7 +25,15 @@ PrefMap FilePrefsBackend::Load() {
       return {};
   }
   std::string why;
-  const std::optional<std::string> text = files.ReadFile(_file, why);
+  const std::optional<std::string> text = files.ReadFile(_file, why, kMaxBytes);
+  if (!text && why == kTooLarge) {
+    // No store of this game grows so large: damaged, and kept like any damaged file.
+    auto aside = MoveAside(_file);
+    Log::Error("preferences in " + _file.string() + " are larger than " + std::to_string(kMaxBytes >> 20) +
+               " MiB; " + (aside ? "kept as " + aside->string() : std::string("left in place")) +
+               "; starting from defaults");
+    return {};
+  }
   if (!text) {
     Log::Error("preferences in " + _file.string() + " could not be read (" + why + "); starting from defaults");
     return {};
@@ -42,6 +50,33 @@ PrefMap FilePrefsBackend::Load() {
 }
 
 bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, PrefsText::Encode(values)); }
+
+std::optional<std::string> PrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
+  std::lock_guard lock(_sideMutex);
+  auto it = _sides.find(name);
+  if (it == _sides.end() || it->second.size() > maxBytes) return std::nullopt;
+  return it->second;
+}
+
+bool PrefsBackend::SaveSide(const std::string& name, std::string_view bytes) {
+  std::lock_guard lock(_sideMutex);
+  _sides[name] = std::string(bytes);
+  return true;
+}
+
+std::optional<std::string> FilePrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
+  const std::filesystem::path file = _file.parent_path() / name;
+  RemoveLeftoverTemporaries(file);
+  std::string why;
+  if (Files().Kind(file) == FileKind::Missing) return std::nullopt;
+  std::optional<std::string> text = Files().ReadFile(file, why, maxBytes);
+  if (!text) Log::Warning(file.string() + " is not used: " + why);
+  return text;
+}
+
+bool FilePrefsBackend::SaveSide(const std::string& name, std::string_view bytes) {
+  return WriteFileAtomically(_file.parent_path() / name, bytes);
+}
 
 PrefsStore::PrefsStore(std::shared_ptr<PrefsBackend> backend) : _backend(std::move(backend)) {
   _values = _backend->Load();
@@ -91,6 +126,11 @@ void PrefsStore::DeleteAll() {
   _values.clear();
 }
 
+bool PrefsStore::SaveFailing() const {
+  std::lock_guard lock(_mutex);
+  return _saveFailing;
+}
+
 bool PrefsStore::Save() {
   std::unique_lock lock(_mutex);
   if (_batchDepth > 0) {
@@ -98,6 +138,7 @@ bool PrefsStore::Save() {
     return true;
   }
   const bool saved = _backend->Save(_values);
+  _saveFailing = !saved;
   lock.unlock();
   if (saved) return true;
   Log::Error("preferences could not be saved: progress since the last save is not kept");

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
@@ -23,6 +25,16 @@ class PrefsBackend {
   virtual PrefMap Load() = 0;
   // Returns false when the values could not be written.
   virtual bool Save(const PrefMap& values) = 0;
+
+  // A side file kept with the values but written on its own (a service's cache that
+  // must not ride along with every save of the values): its bytes, none when there is
+  // none or it is larger than `maxBytes`. By default kept in memory. Any thread.
+  virtual std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes);
+  virtual bool SaveSide(const std::string& name, std::string_view bytes);
+
+ private:
+  std::mutex _sideMutex;
+  std::map<std::string, std::string> _sides;
 };
 
 // Keeps nothing between runs (tests).
@@ -39,15 +51,20 @@ class MemoryPrefsBackend : public PrefsBackend {
 };
 
 // A JSON file (the text form of prefs_text.h), written atomically. A file that
-// cannot be decoded is logged and moved aside (never deleted), and the store starts
-// from defaults. Anything else in the file's place (a folder, say) is reported at
+// cannot be decoded, or is a link (which is never followed), is logged and the store
+// starts from defaults; one that cannot be decoded is moved aside (never deleted). Anything else in the file's place (a folder, say) is reported at
 // load, and every save then fails: progress is never silently dropped.
 class FilePrefsBackend : public PrefsBackend {
  public:
+  // A larger file is taken as damaged (moved aside), never read into memory.
+  static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
   explicit FilePrefsBackend(std::filesystem::path file) : _file(std::move(file)) {}
   PrefMap Load() override;
   bool Save(const PrefMap& values) override;
   const std::filesystem::path& file() const { return _file; }
+  // Side files sit beside the preference file, under their own names.
+  std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes) override;
+  bool SaveSide(const std::string& name, std::string_view bytes) override;
 
  private:
   std::filesystem::path _file;
@@ -70,6 +87,10 @@ class PrefsStore {
   // batch it only marks the store, and the batch saves once at its end.
   bool Save();
 
+  // True while the last save failed (a full disk or browser storage): the values are
+  // still all here, and the next Save() tries again.
+  bool SaveFailing() const;
+
   // For inspection while no other thread uses the store (tests).
   const PrefMap& values() const { return _values; }
   PrefsBackend& backend() { return *_backend; }
@@ -85,6 +106,7 @@ class PrefsStore {
   PrefMap _values;
   int _batchDepth = 0;       // open batches
   bool _savePending = false;  // a save was asked for inside a batch
+  bool _saveFailing = false;  // the last save failed
 };
 
 // One change made of several saves, kept whole: the saves asked for while it is open

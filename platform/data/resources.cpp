@@ -1,5 +1,7 @@
 #include "platform/data/resources.h"
 
+#include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/core/system.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/file_system.h"
@@ -25,12 +27,36 @@ std::shared_ptr<ResourceProvider>& Provider() {
   return provider;
 }
 
+// True when `file` lies under `root` (both resolved).
+bool Inside(const fs::path& root, const fs::path& file) {
+  auto r = root.begin();
+  auto f = file.begin();
+  for (; r != root.end(); ++r, ++f) {
+    if (f == file.end() || *r != *f) return false;
+  }
+  return f != file.end();
+}
+
 }  // namespace
 
 std::optional<std::string> FolderResourceProvider::LoadText(std::string_view path) {
   const std::string base(path);
+  std::error_code ec;
+  const fs::path root = fs::canonical(_root, ec);
+  if (ec) return std::nullopt;
   for (const char* ext : {".json", ".txt", ""}) {
-    if (auto text = ReadWholeFile(_root / (base + ext))) return text;
+    const fs::path candidate = _root / (base + ext);
+    if (Files().Kind(candidate) != FileKind::File) continue;
+    // Links inside the assets are fine; one that leads out of them is not an asset.
+    const fs::path real = fs::canonical(candidate, ec);
+    if (ec) continue;
+    if (!Inside(root, real)) {
+      Log::Warning("resource " + QuotedIfOdd(base, 120) + " leads outside the assets folder; it is not read");
+      continue;
+    }
+    std::string why;
+    if (auto text = Files().ReadFile(real, why, kMaxResourceBytes)) return text;
+    Log::Warning("resource " + QuotedIfOdd(base, 120) + " could not be read: " + why);
   }
   return std::nullopt;
 }

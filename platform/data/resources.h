@@ -19,9 +19,12 @@ class ResourceProvider {
   virtual std::optional<std::string> LoadText(std::string_view path) = 0;
 };
 
-// Reads files under a root folder.
+// Reads files under a root folder. A file that resolves outside the root (through a
+// link) is not read, nor one larger than kMaxResourceBytes (every asset is far
+// smaller); both are logged and give none.
 class FolderResourceProvider : public ResourceProvider {
  public:
+  static constexpr std::size_t kMaxResourceBytes = std::size_t{4} << 20;
   explicit FolderResourceProvider(std::filesystem::path root) : _root(std::move(root)) {}
   std::optional<std::string> LoadText(std::string_view path) override;
   const std::filesystem::path& Root() const { return _root; }

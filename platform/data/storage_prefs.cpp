@@ -19,6 +19,11 @@ TextStorage::Status MemoryTextStorage::Get(std::string_view key, std::string& te
 TextStorage::Status MemoryTextStorage::Set(std::string_view key, std::string_view text) {
   if (unavailable) return Status::Unavailable;
   if (failSets) return *failSets;
+  if (quota) {
+    std::size_t used = key.size() + text.size();
+    for (const auto& [name, value] : entries) used += name == key ? 0 : name.size() + value.size();
+    if (used > *quota) return Status::Full;
+  }
   entries.insert_or_assign(std::string(key), std::string(text));
   return Status::Ok;
 }
@@ -43,14 +48,23 @@ PrefMap StoragePrefsBackend::Load() {
     return PrefsText::Decode(text);
   } catch (const std::exception& e) {
     auto aside = KeepAside(text);
+    if (!aside) _damagedInPlace = text;
     Log::Error("preferences in " + _key + " could not be read (" + e.what() + "); " +
-               (aside ? "kept as " + *aside : std::string("left in place")) + "; starting from defaults");
+               (aside ? "kept as " + *aside : std::string("left in place, and not saved over until it can be kept aside")) +
+               "; starting from defaults");
     return {};
   }
 }
 
 bool StoragePrefsBackend::Save(const PrefMap& values) {
   if (_unusable) return false;
+  if (_damagedInPlace) {
+    if (!KeepAside(*_damagedInPlace)) {
+      Log::Error("preferences: the damaged entry " + _key + " cannot be kept aside yet; not saving over it");
+      return false;
+    }
+    _damagedInPlace.reset();
+  }
   switch (_storage->Set(_key, PrefsText::Encode(values))) {
     case TextStorage::Status::Ok: return true;
     case TextStorage::Status::Full:

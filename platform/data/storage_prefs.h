@@ -2,7 +2,8 @@
 // browser's localStorage on the web). The values are one entry in the same text form
 // as the desktop file (prefs_text.h), and damage is handled the same way: an entry
 // that cannot be decoded is logged and kept aside under a name of its own (never
-// deleted), and the store starts from defaults; storage that cannot be reached at all
+// deleted, never overwritten: while it cannot be copied aside, saves fail and try the
+// copy again), and the store starts from defaults; storage that cannot be reached at all
 // is reported at load, and every save then fails, so progress is never silently lost.
 #pragma once
 
@@ -39,8 +40,9 @@ class MemoryTextStorage : public TextStorage {
   Status Remove(std::string_view key) override;
 
   std::map<std::string, std::string, std::less<>> entries;
-  std::optional<Status> failSets;  // every Set fails so while set
-  bool unavailable = false;        // every call answers Unavailable
+  std::optional<Status> failSets;    // every Set fails so while set
+  bool unavailable = false;          // every call answers Unavailable
+  std::optional<std::size_t> quota;  // bytes of names and texts a Set may not go beyond (Full)
 };
 
 class StoragePrefsBackend : public PrefsBackend {
@@ -62,6 +64,9 @@ class StoragePrefsBackend : public PrefsBackend {
   std::shared_ptr<TextStorage> _storage;
   std::string _key;
   bool _unusable = false;  // the storage could not be reached at load
+  // A damaged entry that could not be kept aside (the storage was full): saving over it
+  // would lose it, so saves wait until it has been copied aside.
+  std::optional<std::string> _damagedInPlace;
 };
 
 }  // namespace platform

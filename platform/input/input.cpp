@@ -50,6 +50,10 @@ struct InputState final : Module {
   glm::vec2 mouse{0.0f};
   std::map<int, const void*> takes;  // pointer id -> owner
   bool multiTouch = true;
+  std::uint64_t gestures = 0;  // gesture numbers handed out
+  glm::vec2 pressPosition{0.0f};
+  double pressTime = 0.0;
+  std::uint64_t pressGesture = 0;
 
   Touch* Find(int id) {
     for (Touch& t : all) {
@@ -152,6 +156,9 @@ struct InputState final : Module {
           t.position = e.position;
           t.phase = TouchPhase::Began;
           t.deltaTime = Time::unscaledDeltaTime();
+          t.startPosition = e.position;
+          t.startTime = Time::time();
+          t.gesture = ++gestures;
           all.push_back(t);
         }
         return true;
@@ -170,6 +177,11 @@ struct InputState final : Module {
       case Kind::MouseDown:
         if (up[b]) return false;
         mouse = e.position;
+        if (b == 0 && !held[0]) {
+          pressPosition = e.position;
+          pressTime = Time::time();
+          pressGesture = ++gestures;
+        }
         held[b] = true;
         down[b] = true;
         return true;
@@ -224,6 +236,9 @@ bool GetMouseButtonDown(int button) { return ValidButton(button) && State().down
 bool GetMouseButton(int button) { return ValidButton(button) && State().held[static_cast<std::size_t>(button)]; }
 bool GetMouseButtonUp(int button) { return ValidButton(button) && State().up[static_cast<std::size_t>(button)]; }
 glm::vec2 mousePosition() { return State().mouse; }
+glm::vec2 mousePressPosition() { return State().pressPosition; }
+double mousePressTime() { return State().pressTime; }
+std::uint64_t mousePressGesture() { return State().pressGesture; }
 
 bool GetKeyDown(Key key) { return State().keyDown[KeyIndex(key)]; }
 bool GetKey(Key key) { return State().keyHeld[KeyIndex(key)]; }

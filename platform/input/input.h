@@ -43,6 +43,12 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
   float deltaTime = 0.0f;         // seconds since the touch's previous change
   int tapCount = 1;
+  // Where and when (game clock, seconds) the gesture began, and a number no other
+  // gesture of this engine has (> 0; finger ids are reused, these are not): a reader
+  // that was not looking when the finger went down still measures it from its start.
+  glm::vec2 startPosition{0.0f};
+  double startTime = 0.0;
+  std::uint64_t gesture = 0;
 };
 
 // The keys the game and its front ends use.
@@ -105,6 +111,11 @@ bool GetMouseButtonDown(int button);  // pressed in this snapshot
 bool GetMouseButton(int button);      // held
 bool GetMouseButtonUp(int button);    // released in this snapshot
 glm::vec2 mousePosition();            // pixels
+// The primary button's latest press: where, when (game clock) and its gesture number
+// (as Touch::gesture; 0 before the first press).
+glm::vec2 mousePressPosition();
+double mousePressTime();
+std::uint64_t mousePressGesture();
 
 bool GetKeyDown(Key key);  // pressed in this snapshot
 bool GetKey(Key key);      // held

@@ -22,6 +22,15 @@ Http& CurrentHttp() {
   return *Installed();
 }
 
+void StopHttp() {
+  std::shared_ptr<Http> http;
+  {
+    std::lock_guard lock(Mutex());
+    http = Installed();
+  }
+  if (http) http->Stop();
+}
+
 std::shared_ptr<Http> SetHttp(std::shared_ptr<Http> http) {
   std::lock_guard lock(Mutex());
   std::shared_ptr<Http> previous = Installed();

@@ -29,7 +29,13 @@ class Http {
   // Starts a GET. `done` runs exactly once and never inside this call: on a worker
   // thread natively, from a browser callback on the web.
   virtual void Get(HttpRequest request, std::function<void(HttpResponse)> done) = 0;
+  // Ends the transfers in flight at once and waits until no `done` of an earlier Get
+  // runs any more; later Gets work again. Called before the program exits.
+  virtual void Stop() {}
 };
+
+// Stops the client in use (Http::Stop), if one was made.
+void StopHttp();
 
 // The client in use; the backend's until something installs another.
 Http& CurrentHttp();

@@ -18,9 +18,21 @@ void SetSize(int w, int h, float d) {
   g_dpi = d;
 }
 
+namespace {
+float g_pixelsPerPoint = 0.0f;  // 0: follow the dpi
+}  // namespace
+
+float pixelsPerPoint() {
+  if (g_pixelsPerPoint > 0.0f) return g_pixelsPerPoint;
+  return g_dpi > 0.0f ? g_dpi / 160.0f : 1.0f;
+}
+
+void SetPixelsPerPoint(float pixels) { g_pixelsPerPoint = pixels > 0.0f ? pixels : 0.0f; }
+
 void Reset() {
   SetSize(kDefaultWidth, kDefaultHeight, kDefaultDpi);
   g_sleepTimeout = kSystemSetting;
+  g_pixelsPerPoint = 0.0f;
 }
 
 int sleepTimeout() { return g_sleepTimeout; }

@@ -15,6 +15,14 @@ inline constexpr int kDefaultHeight = 1920;
 inline constexpr float kDefaultDpi = 420.0f;
 void Reset();
 
+// Pixels per layout point: a dp on a phone (a pixel at 160 dpi), a CSS pixel on the
+// web, a point of a desktop window. A front end that knows it exactly sets it (the
+// page's device pixel ratio, the window's drawable pixels per point); until then, and
+// after Reset() or a set of 0, it follows the dpi at 160 per point (1 when the dpi is
+// unknown).
+float pixelsPerPoint();
+void SetPixelsPerPoint(float pixels);
+
 // How long the screen may stay idle before the device dims it, seconds; kNeverSleep
 // keeps it on (front ends hold off the screen saver). Reset() restores the default.
 inline constexpr int kNeverSleep = -1;

@@ -4,6 +4,7 @@
 
 namespace platform::CrashReporting {
 
+// Raises std::runtime_error when the services settings make it fail.
 void Initialize();
 bool IsInitialized();
 

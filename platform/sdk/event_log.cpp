@@ -53,13 +53,30 @@ bool AppendTo(const std::filesystem::path& file, const std::string& line, std::s
 void RepairTornEnd(const std::filesystem::path& file) {
   RemoveLeftoverTemporaries(file);
   if (Files().Kind(file) != FileKind::File) return;
+  // Only the end is read: the file grows for good, and a start must not pay for it.
   std::string why;
-  const std::optional<std::string> text = Files().ReadFile(file, why);
-  if (!text || text->empty() || text->back() == '\n') return;
-  const std::size_t keep = text->rfind('\n') == std::string::npos ? 0 : text->rfind('\n') + 1;
-  if (WriteFileAtomically(file, std::string_view(*text).substr(0, keep))) {
-    Log::Warning("the events file " + file.string() + " ended in a torn line; its " +
-                 std::to_string(text->size() - keep) + " bytes were dropped");
+  std::uint64_t size = 0;
+  const std::optional<std::string> last = Files().ReadRange(file, 0, 0, size, why) && size > 0
+                                              ? Files().ReadRange(file, size - 1, 1, size, why)
+                                              : std::nullopt;
+  if (!last || last->empty() || last->back() == '\n') return;
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::uint64_t keep = 0;
+  for (std::uint64_t end = size; end > 0;) {
+    const std::uint64_t start = end > kChunk ? end - kChunk : 0;
+    std::uint64_t now = 0;
+    const std::optional<std::string> chunk = Files().ReadRange(file, start, static_cast<std::size_t>(end - start), now, why);
+    if (!chunk || now != size) return;  // changed while read: left as it is
+    const std::size_t newline = chunk->rfind('\n');
+    if (newline != std::string::npos) {
+      keep = start + newline + 1;
+      break;
+    }
+    end = start;
+  }
+  if (Files().Truncate(file, keep, why)) {
+    Log::Warning("the events file " + file.string() + " ended in a torn line; its " + std::to_string(size - keep) +
+                 " bytes were dropped");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdk/event_log.h"
+#include "platform/sdk/services_config.h"
 
 namespace platform::Facebook {
 namespace {
@@ -11,9 +12,20 @@ std::atomic<bool>& Initialized() {
   static std::atomic<bool> initialized{false};
   return initialized;
 }
+std::atomic<bool>& Failed() {
+  static std::atomic<bool> failed{false};
+  return failed;
+}
 }  // namespace
 
 void Init() {
+  if (sdk::ServicesConfig::Current().socialFails) {
+    Failed() = true;
+    Initialized() = false;
+    Log::Error("Facebook: could not start; its app events are dropped");
+    return;
+  }
+  Failed() = false;
   Initialized() = true;
   Log::Info("Facebook: initialised");
 }
@@ -21,6 +33,7 @@ void Init() {
 bool IsInitialized() { return Initialized(); }
 
 void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const std::optional<Parameters>& parameters) {
+  if (Failed()) return;  // an SDK that did not start sends nothing
   std::vector<EventLog::Parameter> params;
   if (valueToSum) params.push_back({"_valueToSum", static_cast<double>(*valueToSum)});
   if (parameters) {

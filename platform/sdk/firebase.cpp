@@ -1,5 +1,7 @@
 #include "platform/sdk/firebase.h"
 
+#include <atomic>
+
 #include "platform/core/worker.h"
 #include "platform/sdk/services_config.h"
 #include "platform/sdk/sdk_worker.h"
@@ -17,15 +19,34 @@ std::string_view ToString(DependencyStatus status) {
 
 namespace App {
 
+namespace {
+std::atomic<bool>& Fixed() {
+  static std::atomic<bool> fixed{false};
+  return fixed;
+}
+}  // namespace
+
 DependencyStatus CheckDependencies() {
-  return sdk::ServicesConfig::Current().remoteConfigAddress.empty() ? DependencyStatus::UnavailableMissing
-                                                                     : DependencyStatus::Available;
+  const sdk::ServicesConfig config = sdk::ServicesConfig::Current();
+  if (config.dependencies == "missing" || (config.dependencies == "fixable" && !Fixed())) {
+    return DependencyStatus::UnavailableMissing;
+  }
+  return config.remoteConfigAddress.empty() ? DependencyStatus::UnavailableMissing : DependencyStatus::Available;
 }
 
-void FixDependenciesAsync(std::function<void()> done) { sdk::SdkWorker().Post(std::move(done)); }
+void FixDependenciesAsync(std::function<void()> done) {
+  sdk::PostToSdkWorker(
+      [done = std::move(done)] {
+        Fixed() = true;
+        done();
+      },
+      sdk::ServicesConfig::Current().dependencyFixSeconds);
+}
+
+void ForgetFix() { Fixed() = false; }
 
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  sdk::SdkWorker().Post([done = std::move(done)] { done(CheckDependencies()); });
+  sdk::PostToSdkWorker([done = std::move(done)] { done(CheckDependencies()); });
 }
 
 }  // namespace App

@@ -1,8 +1,8 @@
 // Stand-in for the app SDK's core and its analytics: the dependency check (and fix)
 // and analytics events, which go to the local events file (event_log.h, sdk
 // "firebase"). The dependencies count as available exactly when the remote-
-// configuration back-end is configured (ServicesConfig::remoteConfigAddress); a fix
-// cannot change that. Analytics events are written either way.
+// configuration back-end is configured (ServicesConfig::remoteConfigAddress), unless
+// the services settings say "missing" (never) or "fixable" (only once a fix ran). Analytics events are written either way.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@ DependencyStatus CheckDependencies();
 // Tries to fix what is missing; `done` runs when it has finished, on a worker thread
 // (a deferred callback on the web), whatever the outcome.
 void FixDependenciesAsync(std::function<void()> done);
+// Tests: the next start begins unfixed again (the "fixable" setting).
+void ForgetFix();
 // Checks, fixes if needed and checks again; `done` gets the final status, on a worker.
 void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
 }  // namespace App

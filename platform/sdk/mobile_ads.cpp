@@ -102,6 +102,7 @@ void StartLoad(const std::shared_ptr<State>& state, const std::string& adUnitId)
   } else if (!(std::uniform_real_distribution<double>(0.0, 1.0)(n.random) < config.adsFillRate)) {
     error = config.adsErrorMessage;
   }
+  if (config.adsLoadsPending) return;  // the network never answers
   n.PostLocked(
       [state, generation, error] {
         {

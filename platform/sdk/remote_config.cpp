@@ -1,5 +1,6 @@
 #include "platform/sdk/remote_config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -24,9 +25,14 @@ namespace {
 
 using Values = std::map<std::string, std::string>;
 constexpr std::int64_t kDefaultThrottleMs = 60 * 1000;
+constexpr std::int64_t kMaxThrottleMs = 24LL * 3600 * 1000;
 
 struct State {
   std::mutex mutex;
+  // Held while an answer is handled; Shutdown() moves the generation on under it, so
+  // once it returns no answer of an earlier fetch does anything.
+  std::mutex answerMutex;
+  std::uint64_t generation = 0;
   std::optional<Values> fetched;
   Values active;
   ConfigInfo info;
@@ -61,8 +67,6 @@ std::optional<Values> Decode(const std::string& text) {
   return values;
 }
 
-std::string Encode(const Values& values) { return nlohmann::json(values).dump(); }
-
 bool IsHttp(const std::string& address) {
   return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
@@ -74,6 +78,10 @@ void Fail(FetchFailureReason reason, const std::string& error, const std::functi
     S().info.lastFetchStatus = LastFetchStatus::Failure;
     S().info.lastFetchFailureReason = reason;
     if (reason == FetchFailureReason::Throttled && throttledEnd > 0) S().info.throttledEndTimeMs = throttledEnd;
+  }
+  // The server's wait holds for the next start of the game too.
+  if (reason == FetchFailureReason::Throttled && throttledEnd > 0) {
+    PlayerPrefs::Shared()->backend().SaveSide(kThrottleFile, std::to_string(throttledEnd));
   }
   done(FetchResult{false, true, error});
 }
@@ -89,34 +97,64 @@ void Succeed(Values values, std::int64_t at, const std::function<void(const Fetc
   done(FetchResult{});
 }
 
-// An answer of the address, on a worker.
-void OnAnswer(const HttpResponse& response, const std::function<void(const FetchResult&)>& done) {
-  const std::int64_t now = NowMs();
-  if (!response.error.empty()) {
-    Fail(FetchFailureReason::Error, response.timedOut ? "the fetch timed out" : response.error, done);
-    return;
-  }
-  if (response.status == 429) {
-    auto it = response.headers.find("retry-after");
-    const std::int64_t end = RetryAfterEndMs(it == response.headers.end() ? "" : it->second, now, now + kDefaultThrottleMs);
-    Fail(FetchFailureReason::Throttled, "the server asked to wait", done, end);
-    return;
-  }
-  if (response.status != 200) {
-    Fail(FetchFailureReason::Error, "the server answered " + std::to_string(response.status), done);
-    return;
-  }
-  std::optional<Values> values = Decode(response.body);
-  if (!values) {
-    Fail(FetchFailureReason::Error, "the answer is no JSON object", done);
-    return;
-  }
-  auto prefs = PlayerPrefs::Shared();
-  prefs->SetString(kCacheKey, Encode(*values));
-  prefs->SetString(kCacheTimeKey, std::to_string(now));
-  prefs->Save();
-  Succeed(std::move(*values), now, done);
+std::uint64_t Generation() {
+  std::lock_guard lock(S().answerMutex);
+  return S().generation;
 }
+
+// Runs `job` for a fetch of `generation` unless the stand-in was shut down since.
+template <typename Job>
+void IfCurrent(std::uint64_t generation, const Job& job) {
+  std::lock_guard lock(S().answerMutex);
+  if (generation == S().generation) job();
+}
+
+// The cache file's text: the fetch time (ms since 1970) on the first line, then the
+// answer as it came.
+std::string CacheText(std::int64_t at, std::string_view body) { return std::to_string(at) + '\n' + std::string(body); }
+
+// An answer of the address, on a worker.
+void OnAnswer(const HttpResponse& response, const std::function<void(const FetchResult&)>& done,
+              std::uint64_t generation) {
+  IfCurrent(generation, [&] {
+    const std::int64_t now = NowMs();
+    if (!response.error.empty()) {
+      Fail(FetchFailureReason::Error, response.timedOut ? "the fetch timed out" : response.error, done);
+      return;
+    }
+    if (response.status == 429) {
+      auto it = response.headers.find("retry-after");
+      const std::int64_t end =
+          RetryAfterEndMs(it == response.headers.end() ? "" : it->second, now, now + kDefaultThrottleMs);
+      Fail(FetchFailureReason::Throttled, "the server asked to wait", done, end);
+      return;
+    }
+    if (response.status != 200) {
+      Fail(FetchFailureReason::Error, "the server answered " + std::to_string(response.status), done);
+      return;
+    }
+    if (response.body.size() > kMaxHttpBody) {
+      Fail(FetchFailureReason::Error, "the answer is larger than allowed", done);
+      return;
+    }
+    std::optional<Values> values = Decode(response.body);
+    if (!values) {
+      Fail(FetchFailureReason::Error, "the answer is no JSON object", done);
+      return;
+    }
+    // The cache has a file of its own, written once per answer: the preference file
+    // stays small, and is not rewritten with it on every save.
+    PlayerPrefs::Shared()->backend().SaveSide(kCacheFile, CacheText(now, response.body));
+    Succeed(std::move(*values), now, done);
+  });
+}
+
+// The cached answer and its time. A cache kept in the preferences by earlier versions
+// moves to its file on first use.
+struct Cached {
+  std::int64_t at;
+  std::string body;
+};
 
 std::optional<std::int64_t> ParseMs(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -136,28 +174,76 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+std::optional<Cached> ReadCache(std::int64_t now) {
+  auto store = PlayerPrefs::Shared();
+  std::optional<Cached> cached;
+  if (auto text = store->backend().LoadSide(kCacheFile, kMaxHttpBody + 32)) {
+    const std::size_t end = text->find('\n');
+    if (end != std::string::npos) {
+      if (auto at = ParseMs(text->substr(0, end))) cached = Cached{*at, text->substr(end + 1)};
+    }
+  } else if (store->HasKey(kCacheKey)) {
+    if (auto at = ParseMs(store->GetString(kCacheTimeKey, ""))) cached = Cached{*at, store->GetString(kCacheKey, "")};
+    if (cached && cached->body.size() <= kMaxHttpBody) store->backend().SaveSide(kCacheFile, CacheText(cached->at, cached->body));
+    store->DeleteKey(kCacheKey);
+    store->DeleteKey(kCacheTimeKey);
+    store->Save();
+  }
+  // A time in the future or before 1970 cannot be a fetch of this machine: no cache.
+  if (cached && (cached->at < 0 || cached->at > now)) return std::nullopt;
+  return cached;
+}
+
 }  // namespace
 
 void FetchAsync(double cacheExpirationSeconds, std::function<void(const FetchResult&)> done) {
   const sdk::ServicesConfig config = sdk::ServicesConfig::Current();
   const std::int64_t now = NowMs();
-  Worker& worker = sdk::SdkWorker();
-  if (config.remoteConfigAddress.empty()) {
-    worker.Post([done] { Fail(FetchFailureReason::Error, "no remote configuration address is set", done); });
+  const std::uint64_t generation = Generation();
+  auto post = [generation](std::function<void()> job) {
+    sdk::PostToSdkWorker([generation, job = std::move(job)] { IfCurrent(generation, job); });
+  };
+  if (config.remoteConfigOutcome == "never") {
+    std::lock_guard lock(S().mutex);
+    S().info.lastFetchStatus = LastFetchStatus::Pending;
     return;
+  }
+  if (config.remoteConfigOutcome == "canceled" || config.remoteConfigOutcome == "pending") {
+    const bool canceled = config.remoteConfigOutcome == "canceled";
+    post([done, canceled] {
+      {
+        std::lock_guard lock(S().mutex);
+        S().info.lastFetchStatus = canceled ? LastFetchStatus::Failure : LastFetchStatus::Pending;
+        S().info.lastFetchFailureReason = FetchFailureReason::Invalid;
+      }
+      done(FetchResult{canceled, !canceled, canceled ? "the fetch was canceled" : "the fetch is still pending"});
+    });
+    return;
+  }
+  if (config.remoteConfigAddress.empty()) {
+    post([done] { Fail(FetchFailureReason::Error, "no remote configuration address is set", done); });
+    return;
+  }
+  // A wait a server asked for in an earlier run, at most a day from now: a hostile
+  // server cannot stop the fetches for good.
+  if (auto text = PlayerPrefs::Shared()->backend().LoadSide(kThrottleFile, 32)) {
+    if (auto end = ParseMs(*text); end && *end > now && *end - now <= kMaxThrottleMs) {
+      std::lock_guard lock(S().mutex);
+      S().info.throttledEndTimeMs = std::max(S().info.throttledEndTimeMs, *end);
+    }
   }
   {
     std::lock_guard lock(S().mutex);
     if (now < S().info.throttledEndTimeMs) {
-      worker.Post([done] { Fail(FetchFailureReason::Throttled, "fetches are throttled", done); });
+      post([done] { Fail(FetchFailureReason::Throttled, "fetches are throttled", done); });
       return;
     }
   }
   // Young enough, the cached answer serves.
-  const auto cachedAt = ParseMs(PlayerPrefs::GetString(kCacheTimeKey, ""));
-  if (cachedAt && now >= *cachedAt && now - *cachedAt < static_cast<std::int64_t>(cacheExpirationSeconds * 1000)) {
-    if (auto cached = Decode(PlayerPrefs::GetString(kCacheKey, ""))) {
-      worker.Post([values = std::move(*cached), at = *cachedAt, done]() mutable { Succeed(std::move(values), at, done); });
+  const double expirationMs = std::clamp(cacheExpirationSeconds, 0.0, 1e12) * 1000;
+  if (const auto cached = ReadCache(now); cached && static_cast<double>(now - cached->at) < expirationMs) {
+    if (auto decoded = Decode(cached->body)) {
+      post([values = std::move(*decoded), at = cached->at, done]() mutable { Succeed(std::move(values), at, done); });
       return;
     }
   }
@@ -168,21 +254,31 @@ void FetchAsync(double cacheExpirationSeconds, std::function<void(const FetchRes
   const std::string& address = config.remoteConfigAddress;
   if (IsHttp(address)) {
     CurrentHttp().Get({address, config.remoteConfigTimeoutSeconds},
-                      [done](HttpResponse response) { OnAnswer(response, done); });
+                      [done, generation](HttpResponse response) { OnAnswer(response, done, generation); });
     return;
   }
   const std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
-  worker.Post([path, done] {
+  sdk::PostToSdkWorker([path, done, generation] {
     HttpResponse response;
     std::string why;
-    if (auto text = Files().ReadFile(path, why)) {
+    // The same cap as an answer over the network; a link is followed, as a URL would be.
+    if (auto text = Files().ReadFile(path, why, kMaxHttpBody, Links::Follow)) {
       response.status = 200;
       response.body = std::move(*text);
     } else {
-      response.error = path + " could not be read: " + why;
+      response.error = path + " could not be read: " + (why == kTooLarge ? "the answer is larger than allowed" : why);
     }
-    OnAnswer(response, done);
+    OnAnswer(response, done, generation);
   });
+}
+
+void Shutdown() {
+  {
+    std::lock_guard lock(S().answerMutex);
+    ++S().generation;
+  }
+  StopHttp();
+  sdk::StopSdkWorker();
 }
 
 bool ActivateFetched() {
@@ -267,6 +363,10 @@ std::int64_t RetryAfterEndMs(const std::string& header, std::int64_t nowMs, std:
 }
 
 void Reset() {
+  {
+    std::lock_guard lock(S().answerMutex);
+    ++S().generation;  // what earlier tests started does nothing now
+  }
   std::lock_guard lock(S().mutex);
   S().fetched.reset();
   S().active.clear();

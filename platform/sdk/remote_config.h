@@ -4,7 +4,7 @@
 // store as a cache, activates fetched values and reads them typed.
 //
 // A fetch answers from the cache when the last successful one is younger than the
-// cache expiration. Otherwise it asks the address: an answer of 200 with a JSON object
+// cache expiration (a cache time before 1970 or in the future is no cache). Otherwise it asks the address: an answer of 200 with a JSON object
 // succeeds (string values as they are, numbers and booleans as their JSON text, other
 // members ignored); 429 fails as throttled until the time its Retry-After gives
 // (seconds or an HTTP date; 60 s without one), and fetches before that time fail at
@@ -40,7 +40,12 @@ struct FetchResult {
   std::string error;  // why it faulted
 };
 
-// Preference keys of the cache: the answer's text and its time (ms since 1970, as text).
+// The cache: a side file of the preference store (beside prefs.json), holding the time
+// of the last successful answer and that answer, at most an answer's cap. Earlier
+// versions kept it under two preference keys; it is read from there once and moved.
+inline constexpr char kCacheFile[] = "remote_config_cache.txt";
+// The end of a server's throttle (ms since 1970), kept for later starts (at most a day on).
+inline constexpr char kThrottleFile[] = "remote_config_throttle.txt";
 inline constexpr char kCacheKey[] = "remote_config_cache";
 inline constexpr char kCacheTimeKey[] = "remote_config_cache_time";
 
@@ -67,6 +72,11 @@ std::string FormatUtc(std::int64_t ms);
 // The end of a Retry-After wait (seconds from `nowMs`, or an HTTP date), in ms since
 // 1970; `fallbackMs` when the header does not read.
 std::int64_t RetryAfterEndMs(const std::string& header, std::int64_t nowMs, std::int64_t fallbackMs);
+
+// Stops what is in flight: the HTTP client's transfer and the stand-in's worker are
+// ended and joined, and answers of earlier fetches are dropped. The program calls it
+// before it exits, so nothing of a fetch outlives what it uses. Fetches after it work.
+void Shutdown();
 
 // Tests: forgets fetched and active values and the fetch information (not the cache in
 // the store), and may replace the wall clock (ms since 1970; empty: the real one).

@@ -83,6 +83,24 @@ const Field kFields[] = {
      }},
     {"analytics_console", "TESSARY_ANALYTICS_CONSOLE",
      [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::analyticsConsole>(c, t); }},
+    {"dependency_fix_seconds", "TESSARY_DEPENDENCY_FIX_SECONDS",
+     [](ServicesConfig& c, std::string_view t) {
+       return SetNumber<&ServicesConfig::dependencyFixSeconds>(c, t, 0, 3600);
+     }},
+    {"dependencies", "TESSARY_DEPENDENCIES",
+     [](ServicesConfig& c, std::string_view t) {
+       return (t.empty() || t == "missing" || t == "fixable") && (c.dependencies = t, true);
+     }},
+    {"remote_config_outcome", "TESSARY_REMOTE_CONFIG_OUTCOME",
+     [](ServicesConfig& c, std::string_view t) {
+       return (t.empty() || t == "canceled" || t == "pending" || t == "never") && (c.remoteConfigOutcome = t, true);
+     }},
+    {"crash_reporting_fails", "TESSARY_CRASH_REPORTING_FAILS",
+     [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::crashReportingFails>(c, t); }},
+    {"social_fails", "TESSARY_SOCIAL_FAILS",
+     [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::socialFails>(c, t); }},
+    {"ads_loads_pending", "TESSARY_ADS_LOADS_PENDING",
+     [](ServicesConfig& c, std::string_view t) { return SetFlag<&ServicesConfig::adsLoadsPending>(c, t); }},
 };
 
 // `label` names the value where it came from (the file key or the variable).

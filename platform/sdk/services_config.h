@@ -20,6 +20,17 @@
 //   remote_config_timeout      TESSARY_REMOTE_CONFIG_TIMEOUT      10    (seconds per fetch)
 //   analytics_console          TESSARY_ANALYTICS_CONSOLE          0     (1: analytics events go to the
 //                                                                        log instead of the events file)
+//   dependency_fix_seconds     TESSARY_DEPENDENCY_FIX_SECONDS     0     (real time the app SDK's
+//                                                                        dependency fix takes)
+// Faults of the stand-ins, to see the game through them (all off by default):
+//   dependencies               TESSARY_DEPENDENCIES               ""    ("missing": never available;
+//                                                                        "fixable": missing until a fix)
+//   remote_config_outcome      TESSARY_REMOTE_CONFIG_OUTCOME      ""    ("canceled", "pending": a fetch
+//                                                                        ends so; "never": it never ends)
+//   crash_reporting_fails      TESSARY_CRASH_REPORTING_FAILS      0     (1: its start raises)
+//   social_fails               TESSARY_SOCIAL_FAILS               0     (1: its start fails, its app
+//                                                                        events are dropped)
+//   ads_loads_pending          TESSARY_ADS_LOADS_PENDING          0     (1: ad loads never complete)
 #pragma once
 
 #include <functional>
@@ -40,6 +51,12 @@ struct ServicesConfig {
   std::string remoteConfigAddress;          // empty: no fetch is made
   double remoteConfigTimeoutSeconds = 10.0;
   bool analyticsConsole = false;            // the console back-end instead of the SDK ones
+  double dependencyFixSeconds = 0;          // real time
+  std::string dependencies;                 // "", "missing" or "fixable"
+  std::string remoteConfigOutcome;          // "", "canceled", "pending" or "never"
+  bool crashReportingFails = false;
+  bool socialFails = false;
+  bool adsLoadsPending = false;
 
   // Sets one value by its file key from text ("0.5", "true", "1"); false (and the
   // value unchanged) for an unknown key or text that does not read.

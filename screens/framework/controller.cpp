@@ -9,7 +9,18 @@ void Controller::OnActive(DataPtr) {}
 void Controller::OnFocus(bool) {}
 void Controller::OnShown() {}
 void Controller::OnHidden() {}
-void Controller::OnKeyBack() {}
+void Controller::OnKeyBack() {
+  // Back closes a popup or a view on top; a full scene has nothing of its own to close.
+  switch (_sceneData.SceneType) {
+    case SceneType::POPUP:
+    case SceneType::VIEW:
+    case SceneType::VIEW_FULL_SCREEN:
+      SceneManager::Close(true);
+      break;
+    default:
+      break;
+  }
+}
 void Controller::OnAnySceneLoaded(Controller*) {}
 void Controller::OnAnySceneActivated(Controller*) {}
 

@@ -16,7 +16,8 @@
 //      Data.OnHidden, ControllerSupporter::OnClose
 //   6. replaced by a plain scene or covered by a full-screen view: root deactivated,
 //      then the hidden notification (no OnFocus)
-//   7. the Back button while it is the top and no overlay is up: OnKeyBack()
+//   7. the Back button while it is the top and no overlay is up: OnKeyBack(), which
+//      closes a popup or view (with its animation) unless the screen says otherwise
 #pragma once
 
 #include <string>

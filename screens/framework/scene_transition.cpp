@@ -12,6 +12,15 @@ void SceneTransition::OnDestroy() {
   if (m_ZeroFadeIn.IsActive()) m_ZeroFadeIn.Kill();
 }
 
+void SceneTransition::setState(State state) {
+  m_State = state;
+  // Fading in, the scene is already drawn: touches go through to it, so a swipe made as
+  // soon as the board shows is not lost. Otherwise the overlay catches them.
+  if (auto* trigger = gameObject().GetComponent<SceneTransitionEventTrigger>(); trigger && trigger->image) {
+    trigger->image->SetRaycastTarget(state != State::SHIELD_FADE_IN);
+  }
+}
+
 void SceneTransition::SetActive(bool active) {
   m_Active = active;
   gameObject().SetActive(active);
@@ -23,7 +32,7 @@ platform::ClipState* SceneTransition::clip(const std::string& name) const {
 
 void SceneTransition::ShieldOn() {
   if (m_State != State::SHIELD_OFF) return;
-  m_State = State::SHIELD_ON;
+  setState(State::SHIELD_ON);
   SetActive(true);
   // Held at the fade-out's first frame.
   if (platform::ClipState* fadeOut = clip(m_FadeOutAnimName)) {
@@ -36,7 +45,7 @@ void SceneTransition::ShieldOn() {
 
 void SceneTransition::ShieldOff() {
   if (m_State != State::SHIELD_ON) return;
-  m_State = State::SHIELD_OFF;
+  setState(State::SHIELD_OFF);
   SetActive(false);
 }
 
@@ -52,7 +61,7 @@ void SceneTransition::FadeOutScene() {
     fadeOut->speed = 1.0f / fadeTime;
     m_ShieldAnimation->Play(m_FadeOutAnimName);
   }
-  m_State = State::SHIELD_FADE_OUT;
+  setState(State::SHIELD_FADE_OUT);
 }
 
 void SceneTransition::FadeInScene() {
@@ -67,7 +76,7 @@ void SceneTransition::FadeInScene() {
       m_ShieldAnimation->Play(m_FadeInAnimName);
       m_ShieldAnimation->Sample();
     }
-    m_State = State::SHIELD_FADE_IN;
+    setState(State::SHIELD_FADE_IN);
     return;
   }
   // Zero time: the fade-in's last pose now, its end once the current command is done.
@@ -77,7 +86,7 @@ void SceneTransition::FadeInScene() {
     m_ShieldAnimation->Sample();
     m_ShieldAnimation->Stop();
   }
-  m_State = State::SHIELD_FADE_IN;
+  setState(State::SHIELD_FADE_IN);
   m_ZeroFadeIn = platform::Tweens::DelayedCall(0.0f, [this] { OnFadedIn(); })
                      .SetUpdate(true)
                      .SetTarget(gameObject());
@@ -90,12 +99,12 @@ void SceneTransition::LoadScene(const std::string& sceneName, bool clearAll) {
 }
 
 void SceneTransition::OnFadedOut() {
-  m_State = State::SCENE_LOADING;
+  setState(State::SCENE_LOADING);
   SceneManager::OnFadedOut(m_SceneName, m_ClearAll);
 }
 
 void SceneTransition::OnFadedIn() {
-  m_State = State::SHIELD_OFF;
+  setState(State::SHIELD_OFF);
   SetActive(false);
   SceneManager::OnFadedIn(m_SceneName);
 }

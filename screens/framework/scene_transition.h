@@ -1,7 +1,8 @@
 // The persistent full-screen fade overlay. It fades the screen out before a full-scene
 // command and back in after it, and serves as a shield, held at the first frame of the
 // fade-out (transparent, but catching every touch), while popups and views open and
-// close. Made by the scene manager from the "SceneTransition" template; its Active flag
+// close. It catches touches in every state but the fade-in, when the new scene is
+// already drawn and takes them (Back still waits for the fade-in's end). Made by the scene manager from the "SceneTransition" template; its Active flag
 // is what SceneManager::ActiveShield reads.
 //
 // States:
@@ -54,7 +55,7 @@ class SceneTransition : public platform::Component {
   // Stores the flag and shows or hides the overlay object.
   void SetActive(bool active);
   State state() const { return m_State; }
-  void SetState(State state) { m_State = state; }
+  void SetState(State state) { setState(state); }
   const std::string& sceneName() const { return m_SceneName; }
   bool clearAll() const { return m_ClearAll; }
 
@@ -69,6 +70,7 @@ class SceneTransition : public platform::Component {
 
  private:
   platform::ClipState* clip(const std::string& name) const;
+  void setState(State state);
 
   std::string m_SceneName;
   bool m_ClearAll = false;

@@ -163,6 +163,19 @@ TEST(AdMediationDataTest, MergeKeepsNonIncentiveOrderAndTakesVideoDataFromIncent
   EXPECT_FALSE(applovin.ad_video_list.has_value());
 }
 
+// Only an incentive entry of the same host replaces a network's video units: one listed
+// among the non-incentive networks alone keeps its own, at a video weight of 0.
+TEST(AdMediationDataTest, ANonIncentiveNetworkKeepsItsOwnVideoUnitsAtNoWeight) {
+  auto doc = Read(R"({
+    "adnetwork_nonincentive":[{"ad_host":"admob","ad_ratio":3,"ad_video_list":[{"ad_unit_id":"own","ad_unit_ratio":1}]}],
+    "adnetwork_incentive":[{"ad_host":"vungle","ad_ratio":1}]})");
+  const AdNetworkList merged = doc->MergeNetworkData();
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(merged[0]->ad_video_ratio, 0);
+  ASSERT_TRUE(merged[0]->ad_video_list.has_value());
+  EXPECT_EQ(merged[0]->ad_video_list->at(0).ad_unit_id, "own");
+}
+
 TEST(AdMediationDataTest, AnEmptyIncentiveListMergesAsAbsentAndRepeatedNonIncentiveHostsFail) {
   auto doc = Read(R"({"adnetwork_nonincentive":[{"ad_host":"admob","ad_ratio":1}],"adnetwork_incentive":[]})");
   EXPECT_FALSE(doc->adnetwork_incentive.has_value());

@@ -20,6 +20,7 @@
 #include "screens/framework/controller.h"
 #include "screens/framework/controller_supporter.h"
 #include "util/errors.h"
+#include "support/failing_files.h"
 #include "support/temp_folder.h"
 
 using Utils::TrackingManager;
@@ -214,6 +215,41 @@ TEST(EventLogTest, ALineTornByACrashIsDroppedAndNoEarlierLineIsLost) {
     EXPECT_EQ(json::parse(added)["event"], "After");
   }
   platform::EventLog::UseMemory();
+}
+
+// The events file only grows: a start reads its end, never the whole of it.
+TEST(EventLogTest, AStartReadsOnlyTheEndOfTheEventsFile) {
+  class CountingFiles : public testsupport::FailingFiles {
+   public:
+    CountingFiles() : FailingFiles(Step::None) {}
+    std::optional<std::string> ReadFile(const std::filesystem::path& p, std::string& why, std::size_t maxBytes,
+                                        platform::Links links) override {
+      auto text = FailingFiles::ReadFile(p, why, maxBytes, links);
+      read += text ? text->size() : 0;
+      return text;
+    }
+    std::optional<std::string> ReadRange(const std::filesystem::path& p, std::uint64_t offset, std::size_t maxBytes,
+                                         std::uint64_t& size, std::string& why) override {
+      auto text = FailingFiles::ReadRange(p, offset, maxBytes, size, why);
+      read += text ? text->size() : 0;
+      return text;
+    }
+    std::size_t read = 0;
+  };
+  testsupport::TempFolder temp;
+  const auto file = temp.path() / "events.jsonl";
+  const std::string line = R"({"time":1,"sdk":"firebase","event":"A","params":{}})" "\n";
+  std::string before;
+  while (before.size() < (std::size_t{4} << 20)) before += line;
+  { std::ofstream(file, std::ios::binary) << before << R"({"time":2,"sd)"; }
+  auto files = std::make_shared<CountingFiles>();
+  {
+    testsupport::UseFiles installed(files);
+    platform::EventLog::UseFile(file);
+    platform::EventLog::UseMemory();
+  }
+  EXPECT_LT(files->read, std::size_t{256} << 10);
+  EXPECT_EQ(std::filesystem::file_size(file), before.size()) << "the torn line went, every whole one stayed";
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -10,8 +14,13 @@
 #include "gameplay/game_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
+#include "platform/net/http.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/services_config.h"
+#include "support/temp_folder.h"
 #include "support/wait.h"
 
 using namespace platform;
@@ -57,9 +66,13 @@ TEST_F(GameEntryTest, StartsTheFirstLevelAndItBecomesPlayableFrameByFrame) {
     const Gameplay::GameController* game = entry.FindController();
     return game && game->State() == Gameplay::GameController::GameState::Running;
   };
-  while (!playing() && frames < 600) {
+  // Start-up waits on a worker (the remote configuration's dependency fix), which
+  // takes real time however fast frames go: the budget is real time, not frames.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!playing() && std::chrono::steady_clock::now() < until) {
     entry.Frame(1.0f / 60.0f);
     testwait::RunWorkers();  // where the page's browser would run them, between frames
+    std::this_thread::yield();
     ++frames;
   }
   EXPECT_EQ(entry.controller().State(), Gameplay::GameController::GameState::Running);
@@ -109,6 +122,106 @@ TEST_F(GameEntryTest, ProgressThatCannotBeKeptFailsTheShutdownAndLeavingShutsDow
   const std::size_t before = backend->saved.size();
   entry.reset();  // never shut down by hand
   EXPECT_EQ(backend->saved.size(), before + 1);
+}
+
+// A remote configuration answer that comes while the game exits: the entry's end stops
+// the fetch, and the answer, delivered from another thread afterwards, writes nothing.
+class HeldHttp : public Http {
+ public:
+  void Get(HttpRequest, std::function<void(HttpResponse)> done) override {
+    std::lock_guard lock(mutex);
+    held.push_back(std::move(done));
+  }
+  std::mutex mutex;
+  std::vector<std::function<void(HttpResponse)>> held;
+};
+
+TEST_F(GameEntryTest, AnAnswerDuringExitWritesNothing) {
+  auto http = std::make_shared<HeldHttp>();
+  auto previousHttp = SetHttp(http);
+  sdk::ServicesConfig config;
+  config.remoteConfigAddress = "http://127.0.0.1:9/config";
+  sdk::ServicesConfig::Set(config);
+  std::size_t saves = 0;
+  {
+    App::GameEntry entry(settings);
+    entry.Start();
+    for (int i = 0; i < 600 && http->held.empty(); ++i) entry.Frame(1.0f / 60.0f);
+    ASSERT_EQ(http->held.size(), 1u);
+    entry.Shutdown();
+    saves = backend->saved.size();
+  }
+  HttpResponse answer;
+  answer.status = 200;
+  answer.body = R"({"enable_ads_android":"1"})";
+  std::thread late([&] { http->held[0](answer); });
+  late.join();
+  EXPECT_EQ(backend->saved.size(), saves);
+  EXPECT_FALSE(backend->LoadSide(Firebase::RemoteConfig::kCacheFile, 1 << 20));
+  sdk::ServicesConfig::Set({});
+  SetHttp(previousHttp);
+}
+
+// Two copies of the game on one data folder: the second says so and keeps nothing, so
+// the first one's saves (and its temporary files) are untouched.
+TEST_F(GameEntryTest, ASecondCopyOnTheSameDataFolderKeepsNothing) {
+  testsupport::TempFolder dir;
+  const std::string previousFolder = Application::DataFolder();
+  Application::SetDataFolder(dir.path().string());
+  App::GameSettings own;  // the data folder's store
+  {
+    auto first = std::make_unique<App::GameEntry>(own);
+    EXPECT_FALSE(first->DataFolderInUse());
+    const std::shared_ptr<PrefsStore> firstStore = PlayerPrefs::Shared();
+    LogCapture log;
+    {
+      App::GameEntry second(own);
+      EXPECT_TRUE(second.DataFolderInUse());
+      EXPECT_TRUE(log.Contains("is in use by another copy of the game"));
+      PlayerPrefs::SetInt("second", 2);
+      EXPECT_TRUE(PlayerPrefs::Save());
+    }
+    firstStore->SetInt("first", 1);
+    EXPECT_TRUE(firstStore->Save());
+    first.reset();
+  }
+  PrefsStore stored(std::make_shared<FilePrefsBackend>(dir.path() / "prefs.json"));
+  EXPECT_EQ(stored.GetInt("first"), 1);
+  EXPECT_FALSE(stored.HasKey("second"));
+  App::GameEntry later(own);  // the first copy has gone: the folder is free again
+  EXPECT_FALSE(later.DataFolderInUse());
+  Application::SetDataFolder(previousFolder);
+}
+
+// Progress that cannot be saved stays in memory: the save is tried again every few
+// seconds, the player is told once, and the first save that works keeps it all.
+TEST_F(GameEntryTest, ASaveThatFailsIsTriedAgainAndThePlayerIsToldOnce) {
+  App::GameEntry entry(settings);
+  entry.Start();
+  backend->failing = true;
+  LogCapture log;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      entry.Frame(1.0f / 60.0f);
+      testwait::RunWorkers();
+      std::this_thread::yield();
+    }
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!entry.FindController() && std::chrono::steady_clock::now() < until) frames(1);
+  ASSERT_NE(entry.FindController(), nullptr);
+  PlayerPrefs::SetInt("progress", 5);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  frames(60 * 25);
+  const std::size_t tries = backend->saved.size();
+  EXPECT_GE(tries, 3u);
+  int told = 0;
+  for (const auto& line : log.Lines()) told += line.text.find("progress cannot be saved") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  backend->failing = false;
+  frames(60 * 11);
+  EXPECT_FALSE(PlayerPrefs::Store().SaveFailing());
+  EXPECT_EQ(std::get<int>(backend->saved.back().at("progress")), 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/sdk/firebase.h"
 #include "platform/sdk/haptics.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/services_config.h"
@@ -190,6 +192,88 @@ TEST(StartupSteps, AStepThatFailsOrHangsIsLoggedAndTheNextStepRuns) {
   EXPECT_TRUE(log.Contains("start-up: made badly failed (no such service)"));
   EXPECT_TRUE(log.Contains("start-up: fails later failed (lost its SDK)"));
   EXPECT_TRUE(log.Contains("start-up: never ends did not finish in 0.5 s"));
+}
+
+// The stored level's file is broken (an update, a damaged install): the game chooses a
+// level again and plays, instead of showing no board on every start.
+TEST_F(Startup, ABrokenCurrentLevelFileIsReplacedAndPlayGoesOn) {
+  class BreakOne : public ResourceProvider {
+   public:
+    BreakOne(std::shared_ptr<ResourceProvider> real, std::string broken) : _real(std::move(real)), _broken(std::move(broken)) {}
+    std::optional<std::string> LoadText(std::string_view path) override {
+      if (path == _broken) return std::string("{\"width\": 3");
+      return _real->LoadText(path);
+    }
+
+   private:
+    std::shared_ptr<ResourceProvider> _real;
+    std::string _broken;
+  };
+  const std::string broken = C::GameplayConfig::DefaultLevels()[0];
+  Resources::SetProvider(std::make_shared<BreakOne>(std::make_shared<FolderResourceProvider>(TESSARY_ASSETS_DIR),
+                                                    "Levels/" + broken));
+  LogCapture log;
+  Launch();
+  RunUntilPlaying();
+  EXPECT_TRUE(log.Contains("cannot be loaded"));
+  EXPECT_NE(Data::PlayerPrefHelper::GetCurrentLevelMapId(), broken);
+  EXPECT_NE(store->GetString(C::PlayerPrefKeys::GameConfig::CurrentLevelMapId, ""), broken);
+}
+
+// Every outside service failing in each of its ways: start-up still reaches the
+// gameplay screen, and what went wrong is in the log.
+TEST_F(Startup, EachFaultOfTheOutsideServicesIsLoggedAndPlayGoesOn) {
+  const struct {
+    const char* what;
+    std::function<void(sdk::ServicesConfig&)> set;
+    const char* logged;  // empty: no "Fetch" line may appear
+  } cases[] = {
+      {"crash reporting fails", [](sdk::ServicesConfig& c) { c.crashReportingFails = true; },
+       "start-up: crash reporting failed (the crash-reporting SDK did not start)"},
+      {"social SDK fails", [](sdk::ServicesConfig& c) { c.socialFails = true; }, "Facebook: could not start"},
+      {"dependencies stay missing", [](sdk::ServicesConfig& c) {
+         c.dependencies = "missing";
+         c.remoteConfigAddress = "http://127.0.0.1:9/config";
+       }, "Could not resolve all Firebase dependencies: UnavailableMissing"},
+      {"a dependency fix that works", [](sdk::ServicesConfig& c) {
+         c.dependencies = "fixable";
+         c.remoteConfigOutcome = "canceled";
+         c.remoteConfigAddress = "http://127.0.0.1:9/config";
+       }, "Fetch canceled."},
+      {"a fetch still pending", [](sdk::ServicesConfig& c) {
+         c.remoteConfigOutcome = "pending";
+         c.remoteConfigAddress = "http://127.0.0.1:9/config";
+       }, "Latest Fetch call still pending."},
+      {"a fetch that never ends", [](sdk::ServicesConfig& c) {
+         c.remoteConfigOutcome = "never";
+         c.remoteConfigAddress = "http://127.0.0.1:9/config";
+       }, ""},
+      {"a dependency fix that never ends", [](sdk::ServicesConfig& c) { c.dependencyFixSeconds = 3600; },
+       "start-up: remote configuration did not finish in 30 s"},
+      {"ad loads that never complete", [](sdk::ServicesConfig& c) { c.adsLoadsPending = true; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sdk::ServicesConfig config;
+    config.adsLoadDelaySeconds = 0.0;
+    c.set(config);
+    sdk::ServicesConfig::Set(config);
+    Firebase::App::ForgetFix();
+    LogCapture log;
+    Launch();
+    RunUntilPlaying();
+    if (*c.logged) {
+      ASSERT_TRUE(testwait::Until([&] { return log.Contains(c.logged); }, 5.0, &entry->engine())) << c.logged;
+    } else {
+      entry->engine().Run(30, kStep);
+      EXPECT_FALSE(log.Contains("Fetch "));
+    }
+    if (config.adsLoadsPending) {
+      testwait::For(0.2, &entry->engine());
+      EXPECT_FALSE(G::AdsService().IsRewardedAdLoaded()) << "a load that never completes leaves no video";
+    }
+    entry.reset();
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop window under a virtual display: start on a clean data folder, roll the
-# block with a mouse drag and with arrow keys, take a screenshot, quit, and check that
-# the picture shows the game and that the progress was stored.
+# block with a mouse drag, a slow mouse drag (one roll, however slow) and an arrow key,
+# take a screenshot, quit, and check that the picture shows the game and that the
+# progress was stored.
 #   smoke.sh DESKTOP_BINARY SCREENSHOT_CHECK ASSETS OUT_DIR
 # Run it inside xvfb-run (it needs DISPLAY); ctest does.
 set -euo pipefail
@@ -13,7 +14,7 @@ shot="$out/desktop_smoke.png"
 rm -f "$shot"
 
 log="$data/desktop.log"
-XDG_DATA_HOME="$data" TESSARY_ASSETS="$assets" "$desktop" --seed 5 --mute --screenshot "$shot" 2>"$log" &
+XDG_DATA_HOME="$data" TESSARY_ASSETS="$assets" TESSARY_LOG=debug "$desktop" --seed 5 --mute --screenshot "$shot" 2>"$log" &
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary$' | head -n 1)
 # A level is playable once its start is logged (and a moment later, at the end of that frame).
@@ -31,8 +32,16 @@ xdotool mousemove --window "$win" 270 640 mousedown 1
 for y in 600 560 520 480 440; do xdotool mousemove --window "$win" 270 "$y"; sleep 0.03; done
 xdotool mouseup 1
 wait_for_level 00002  # after the celebration: a row of four
-xdotool key --window "$win" Right
-sleep 0.6
+# A slow drag to the right, 150 points over half a second, rolls once (each swipe the
+# game takes is a debug line).
+swipes() { grep -c '\[SwipeAction: ' "$log" || true; }
+before=$(swipes)
+xdotool mousemove --window "$win" 200 640 mousedown 1
+for x in 215 230 245 260 275 290 305 320 335 350; do sleep 0.05; xdotool mousemove --window "$win" "$x" 640; done
+xdotool mouseup 1
+sleep 0.8
+taken=$(( $(swipes) - before ))
+if [ "$taken" -ne 1 ]; then echo "smoke: a slow 150-point drag made $taken swipes, not one"; kill -TERM "$pid"; exit 1; fi
 xdotool key --window "$win" Right
 wait_for_level 00003  # up with its caption
 

@@ -239,12 +239,24 @@ TEST_F(GameControllerTest, ABoardCompletesOnceEvenWhenSolvedAfterASkip) {
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevel(), 3);
 }
 
-TEST_F(GameControllerTest, MissingLevelRaisesAndLeavesTheStateWaiting) {
+// A stored level without a file is chosen again and play goes on; only when no level
+// loads at all does Init raise, leaving the state Waiting.
+TEST_F(GameControllerTest, MissingLevelIsChosenAgainAndNoLoadableLevelRaises) {
+  Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_9");
+  controller->Init();
+  engine.Run(2, kStep);
+  EXPECT_EQ(controller->State(), GameController::GameState::Running);
+  EXPECT_EQ(starts, 1);
+  EXPECT_NE(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_9");
+
+  Resources::SetProvider(std::make_shared<MemoryLevels>());
+  G::SetDataService(std::make_shared<Data::DataService>());
+  controller->MapBuilder->Clear();
   Data::PlayerPrefHelper::SetCurrentLevelMapId("level_easy_9");
   EXPECT_ANY_THROW(controller->Init());
   engine.Run(2, kStep);
   EXPECT_EQ(controller->State(), GameController::GameState::Waiting);
-  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(starts, 1);
 }
 
 // What a player sees of the level: where the block stands and which tiles are painted.

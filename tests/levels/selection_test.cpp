@@ -346,4 +346,41 @@ TEST_F(Selection, StoredNameOutsideTheCatalogueIsChosenAgainForTheStoredLevel) {
   EXPECT_EQ(saves(), 0);
 }
 
+// A stored level whose file is broken: chosen again, stored, logged; never the broken
+// one again. The fixed first levels draw the same name, so another level serves.
+TEST_F(Selection, AStoredLevelWhoseFileIsBrokenIsChosenAgain) {
+  struct Case {
+    int level;
+    std::string stored;
+    std::set<std::string> broken;
+  };
+  const Case cases[] = {
+      {1, Defaults()[0], {Defaults()[0]}},                      // the first level, its file broken
+      {40, Pool(1)[0], {Pool(1)[0]}},                           // a pool level
+      {40, Pool(1)[0], std::set<std::string>(Pool(1).begin(), Pool(1).end())},  // its whole pool
+  };
+  for (const Case& c : cases) {
+    Prefs::UseMemory();
+    StoreLevel(c.level);
+    PlayerPrefHelper::SetCurrentLevelMapId(c.stored);
+    platform::LogCapture log;
+    std::string name;
+    const std::string loaded = LevelSelection::LoadCurrentLevel(
+        [&](const std::string& level) {
+          if (c.broken.count(level)) throw std::runtime_error("not a level file");
+          return level;
+        },
+        name);
+    EXPECT_EQ(loaded, name) << c.stored;
+    EXPECT_EQ(c.broken.count(name), 0u) << c.stored;
+    EXPECT_EQ(PlayerPrefHelper::GetCurrentLevelMapId(), name) << "stored at once";
+    EXPECT_TRUE(log.Contains("cannot be loaded")) << c.stored;
+  }
+  // No level loads: the error reaches the caller.
+  std::string name;
+  EXPECT_THROW(LevelSelection::LoadCurrentLevel(
+                   [](const std::string&) -> std::string { throw std::runtime_error("disk gone"); }, name),
+               std::runtime_error);
+}
+
 }  // namespace

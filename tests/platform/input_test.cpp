@@ -190,4 +190,32 @@ TEST_F(InputTest, TheMouseIsItsOwnPointer) {
   EXPECT_FALSE(Input::IsPointerTaken(Input::kMousePointerId));
 }
 
+TEST_F(InputTest, EveryGestureKeepsItsStartAndANumberOfItsOwn) {
+  feed.TouchBegin(2, {1, 1});
+  feed.TouchMove(2, {9, 1}, 1);
+  feed.TouchEnd(2, {9, 1}, 2);
+  feed.TouchBegin(2, {5, 5}, 3);  // the same finger id again
+  feed.MouseDown({30, 40}, 0, 3);
+  engine.Tick(0.25f);
+  const Touch first = Input::GetTouch(0);
+  EXPECT_EQ(first.startPosition, glm::vec2(1, 1));
+  EXPECT_DOUBLE_EQ(first.startTime, 0.25);
+  EXPECT_GT(first.gesture, 0u);
+  engine.Tick(0.25f);
+  engine.Tick(0.25f);
+  ASSERT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).startPosition, glm::vec2(1, 1));  // moved and lifted: the start stays
+  EXPECT_DOUBLE_EQ(Input::GetTouch(0).startTime, 0.25);
+  EXPECT_EQ(Input::GetTouch(0).gesture, first.gesture);
+  engine.Tick(0.25f);
+  const Touch second = Input::GetTouch(0);
+  EXPECT_EQ(second.startPosition, glm::vec2(5, 5));
+  EXPECT_DOUBLE_EQ(second.startTime, 1.0);
+  EXPECT_NE(second.gesture, first.gesture);
+  EXPECT_EQ(Input::mousePressPosition(), glm::vec2(30, 40));
+  EXPECT_DOUBLE_EQ(Input::mousePressTime(), 1.0);
+  EXPECT_NE(Input::mousePressGesture(), second.gesture);
+  EXPECT_NE(Input::mousePressGesture(), first.gesture);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,58 @@ TEST(Prefs, TemporariesOfSavesInterruptedByACrashGoAtTheNextStart) {
   for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"events.jsonl", "prefs.json", "prefs.json.damaged-1"}));
+}
+
+// Another copy of the game that runs may be about to rename its temporary file over
+// the preferences: only files of a process that is gone are left-overs.
+TEST(Prefs, TemporariesOfAProcessThatStillRunsStay) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  const std::string mine = "prefs.json.tmp-" + std::to_string(::getpid()) + "-AbC123";
+  const std::string gone = "prefs.json.tmp-99999999-AbC123";  // above any process id Linux gives
+  for (const std::string& name : {mine, gone}) std::ofstream(dir.path() / name) << "{";
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_TRUE(fs::exists(dir.path() / mine));
+  EXPECT_FALSE(fs::exists(dir.path() / gone));
+}
+
+// A file far larger than any store of the game is never read into memory: it is taken
+// as damaged and kept aside, and play starts from defaults.
+TEST(Prefs, AFileOverTheCapIsKeptAsideUnread) {
+  TempFolder dir;
+  const fs::path file = dir.path() / "prefs.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "{\"ints\": {\"level\": 3}}" << std::string(FilePrefsBackend::kMaxBytes, ' ');
+  }
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(store.GetInt("level", 1), 1);
+  EXPECT_TRUE(log.Contains("are larger than"));
+  EXPECT_FALSE(fs::exists(file));
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) aside += entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
+  EXPECT_EQ(aside, 1);
+}
+
+// A link planted at the preference file is not followed: the file it names is neither
+// read nor written, and the next save puts a file of the game's own in its place.
+TEST(Prefs, ALinkAtThePreferenceFileIsNotFollowed) {
+  TempFolder dir;
+  const fs::path outside = dir.path() / "elsewhere.json";
+  { std::ofstream(outside) << "{\"ints\": {\"level\": 9}}"; }
+  fs::create_directories(dir.path() / "data");
+  const fs::path file = dir.path() / "data" / "prefs.json";
+  fs::create_symlink(outside, file);
+  LogCapture log;
+  PrefsStore store(std::make_shared<FilePrefsBackend>(file));
+  EXPECT_EQ(store.GetInt("level", 1), 1);
+  EXPECT_TRUE(log.Contains("not followed"));
+  store.SetInt("level", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(fs::is_symlink(file));
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"ints\": {\"level\": 9}}");
 }
 
 TEST(Prefs, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {

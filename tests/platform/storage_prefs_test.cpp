@@ -68,6 +68,25 @@ TEST(StoragePrefs, DamagedEntryThatCannotBeCopiedStaysInPlace) {
   EXPECT_EQ(AsideCount(*storage), 0);
 }
 
+// Storage too full for a copy of the damaged entry, though a small save would still fit
+// over it: nothing is saved over it until it has been kept aside.
+TEST(StoragePrefs, ADamagedEntryThatCannotBeKeptAsideIsNeverSavedOver) {
+  auto storage = std::make_shared<MemoryTextStorage>();
+  const std::string damaged = "{\"ints\": {\"key_current_level\": 40" + std::string(600, ' ');
+  storage->entries[std::string(kKey)] = damaged;
+  storage->quota = 1000;
+  PrefsStore store(std::make_shared<StoragePrefsBackend>(storage));
+  store.SetInt("key_current_level", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.SaveFailing());
+  EXPECT_EQ(storage->entries.at(std::string(kKey)), damaged);
+  storage->quota = 4000;  // room again: the copy is made, then the save
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.SaveFailing());
+  EXPECT_EQ(AsideCount(*storage), 1);
+  EXPECT_EQ(PrefsStore(std::make_shared<StoragePrefsBackend>(storage)).GetInt("key_current_level"), 2);
+}
+
 TEST(StoragePrefs, FailedSavesAreReportedAsFailures) {
   // Storage switched off when the page loaded: reported then, and no save pretends to
   // work, even if the storage answers later.

@@ -5,11 +5,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs.h"
+#include "platform/net/http.h"
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/services_config.h"
 #include "remote_config/remote_config_service.h"
@@ -156,7 +160,7 @@ TEST_F(RemoteConfigTest, AValueThatDoesNotReadEndsTheApplicationAtItsStep) {
 
   RC::Reset();
   RC::SetClock([this] { return now_.load(); });
-  platform::PlayerPrefs::DeleteAll();  // no cache
+  platform::PlayerPrefs::UseMemory();  // no cache
   UseFile(R"({"use_padding_banner_android":"1","padding_banner_x_value_android":"9",
              "padding_banner_y_value_android":"4","game_over_count_show_rate_android":"3",
              "enable_ads_android":"yes","enable_reward_ads_android":"maybe"})");
@@ -252,7 +256,8 @@ TEST_F(RemoteConfigTest, AnAnswerIsCachedInTheStoreForTwelveHours) {
     Start(first);
   }
   EXPECT_EQ(server.requests, 1);
-  EXPECT_TRUE(platform::PlayerPrefs::HasKey(RC::kCacheKey));
+  EXPECT_TRUE(platform::PlayerPrefs::Store().backend().LoadSide(RC::kCacheFile, 1 << 20));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(RC::kCacheKey)) << "the cache is no preference";
 
   // The next start of the game, eleven hours later: the cache answers.
   RC::Reset();
@@ -275,6 +280,180 @@ TEST_F(RemoteConfigTest, AnAnswerIsCachedInTheStoreForTwelveHours) {
   RemoteConfigService third;
   Start(third);
   EXPECT_EQ(server.requests, 2) << "thirteen hours on, the server is asked again";
+}
+
+// A hostile server's answer of the largest size allowed: the cache goes to its own file,
+// and the preference file, saved three times while the values apply, stays small.
+TEST_F(RemoteConfigTest, TheCacheHasAFileOfItsOwnAndThePreferenceFileStaysSmall) {
+  std::string big = R"({"admob_reward_id_android":")";
+  for (std::size_t i = 0; i < (std::size_t{1} << 20) / 2 - 256; ++i) big += "\\\"";  // quotes, each sent as \"
+  big += R"(", "padding_banner_x_value_android":"1","padding_banner_y_value_android":"1",
+             "use_padding_banner_android":"1","game_over_count_show_rate_android":"1",
+             "enable_ads_android":"1","enable_reward_ads_android":"1"})";
+  ASSERT_LE(big.size(), std::size_t{1} << 20);
+  TestServer server([&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/json"); });
+  UseAddress(server.Url());
+  const auto prefsFile = folder_.path() / "prefs.json";
+  platform::PlayerPrefs::Use(std::make_shared<platform::PrefsStore>(std::make_shared<platform::FilePrefsBackend>(prefsFile)));
+  {
+    RemoteConfigService service;
+    Start(service);
+    EXPECT_TRUE(service.IsFetchDataCompleted());
+  }
+  EXPECT_LT(std::filesystem::file_size(prefsFile), 4096u);
+  EXPECT_LE(std::filesystem::file_size(folder_.path() / RC::kCacheFile), (std::size_t{1} << 20) + 32);
+
+  // The next start answers from that file.
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  platform::PlayerPrefs::Use(std::make_shared<platform::PrefsStore>(std::make_shared<platform::FilePrefsBackend>(prefsFile)));
+  log_.Clear();
+  RemoteConfigService again;
+  Start(again);
+  EXPECT_TRUE(again.IsFetchDataCompleted());
+  EXPECT_EQ(server.requests, 1);
+  platform::PlayerPrefs::UseMemory();
+}
+
+// A file source has the network's cap: a larger file is an error, not an answer.
+TEST_F(RemoteConfigTest, AFileSourceLargerThanAnAnswerMayBeFails) {
+  std::string big = R"({"enable_ads_android":"1","pad":")" + std::string((std::size_t{1} << 20) + 1, 'x') + R"("})";
+  UseFile(big);
+  RemoteConfigService service;
+  Start(service);
+  EXPECT_TRUE(log_.Contains("Fetch failed for unknown reason"));
+  EXPECT_FALSE(service.IsFetchDataCompleted());
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("enable_ads"));
+}
+
+// Earlier versions kept the cache in the preferences: it serves once more from there,
+// moves to its file, and leaves the preferences.
+TEST_F(RemoteConfigTest, ACacheKeptInThePreferencesMovesToItsFile) {
+  UseAddress("http://127.0.0.1:9/config");  // nothing answers there: only the cache can
+  platform::PlayerPrefs::SetString(RC::kCacheKey, kAllKeys);
+  platform::PlayerPrefs::SetString(RC::kCacheTimeKey, std::to_string(kNow - 1000));
+  RemoteConfigService service;
+  Start(service);
+  EXPECT_TRUE(log_.Contains("Fetch completed successfully!"));
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("padding_banner_x_value", -1), 8);
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(RC::kCacheKey));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(RC::kCacheTimeKey));
+  EXPECT_TRUE(platform::PlayerPrefs::Store().backend().LoadSide(RC::kCacheFile, 1 << 20));
+}
+
+// A cache time no fetch of this machine can have made is no cache: the server is asked.
+TEST_F(RemoteConfigTest, AnImpossibleCacheTimeIsNoCache) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content(kAllKeys, "application/json"); });
+  UseAddress(server.Url());
+  int expected = 0;
+  for (const std::string at : {std::to_string(INT64_MIN), std::string("-1"), std::to_string(kNow + 3600 * 1000)}) {
+    RC::Reset();
+    RC::SetClock([this] { return now_.load(); });
+    platform::PlayerPrefs::UseMemory()->backend().SaveSide(RC::kCacheFile, at + "\n" + kAllKeys);
+    log_.Clear();
+    RemoteConfigService service;
+    Start(service);
+    EXPECT_EQ(server.requests, ++expected) << at;
+  }
+}
+
+// An answer that arrives once the stand-in was shut down (the program exits) does
+// nothing: no cache is written, nothing reaches the service.
+class HeldHttp : public platform::Http {
+ public:
+  void Get(platform::HttpRequest, std::function<void(platform::HttpResponse)> done) override {
+    std::lock_guard lock(mutex);
+    held.push_back(std::move(done));
+  }
+  std::mutex mutex;
+  std::vector<std::function<void(platform::HttpResponse)>> held;
+};
+
+TEST_F(RemoteConfigTest, AnAnswerAfterShutdownIsDropped) {
+  auto http = std::make_shared<HeldHttp>();
+  auto previous = platform::SetHttp(http);
+  UseAddress("http://127.0.0.1:9/config");
+  {
+    RemoteConfigService service;
+    service.SetUpdateAdsDataCallback([this](const AdConfigurationData& data) { delivered_.push_back(data); });
+    host_->StartCoroutine(service.Initialize());
+    ASSERT_EQ(http->held.size(), 1u);
+    RC::Shutdown();
+    platform::HttpResponse answer;
+    answer.status = 200;
+    answer.body = kAllKeys;
+    std::thread late([&] { http->held[0](answer); });
+    late.join();
+    engine_.Run(3);
+  }
+  EXPECT_FALSE(platform::PlayerPrefs::Store().backend().LoadSide(RC::kCacheFile, 1 << 20));
+  EXPECT_FALSE(log_.Contains("Fetch "));
+  EXPECT_TRUE(delivered_.empty());
+  EXPECT_NE(RC::Info().lastFetchStatus, RC::LastFetchStatus::Success);
+  platform::SetHttp(previous);
+}
+
+// A fetch that ends cancelled or still pending, or never ends: each says so (or says
+// nothing), applies nothing, and the service is not done.
+TEST_F(RemoteConfigTest, AFetchThatIsCancelledPendingOrNeverEndsAppliesNothing) {
+  const struct {
+    const char* outcome;
+    const char* logged;
+  } cases[] = {{"canceled", "Fetch canceled."}, {"pending", "Latest Fetch call still pending."}, {"never", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    platform::sdk::ServicesConfig config;
+    config.remoteConfigAddress = "http://127.0.0.1:9/config";
+    config.remoteConfigOutcome = c.outcome;
+    platform::sdk::ServicesConfig::Set(config);
+    RC::Reset();
+    log_.Clear();
+    RemoteConfigService service;
+    service.SetUpdateAdsDataCallback([this](const AdConfigurationData& data) { delivered_.push_back(data); });
+    auto init = host_->StartCoroutine(service.Initialize());
+    EXPECT_TRUE(init.IsDone()) << "the initialisation does not wait for the fetch";
+    if (c.logged) {
+      ASSERT_TRUE(testwait::Until([&] { return log_.Contains(c.logged); }, 5.0, &engine_));
+    } else {
+      testwait::For(0.2, &engine_);
+      EXPECT_FALSE(log_.Contains("Fetch "));
+    }
+    EXPECT_FALSE(service.IsFetchDataCompleted());
+    EXPECT_TRUE(delivered_.empty());
+    EXPECT_TRUE(platform::PlayerPrefs::Store().values().empty());
+  }
+}
+
+// A server's throttle holds across a restart (but never more than a day), and a failed
+// fetch logs its own reason beside the fixed lines.
+TEST_F(RemoteConfigTest, AThrottleOutlivesARestartAndAFailureSaysWhy) {
+  TestServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 429;
+    res.set_header("Retry-After", "600");
+  });
+  UseAddress(server.Url());
+  {
+    RemoteConfigService first;
+    Start(first);
+  }
+  EXPECT_TRUE(log_.Contains("Remote configuration: the server asked to wait"));
+  RC::Reset();  // the next start of the game
+  RC::SetClock([this] { return now_.load(); });
+  log_.Clear();
+  {
+    RemoteConfigService second;
+    Start(second);
+  }
+  EXPECT_EQ(server.requests, 1) << "not asked before its wait is over";
+  EXPECT_TRUE(log_.Contains("Fetch throttled until 2024-06-10T06:23:20Z"));
+
+  platform::PlayerPrefs::Store().backend().SaveSide(RC::kThrottleFile, std::to_string(kNow + 2LL * 86400 * 1000));
+  RC::Reset();
+  RC::SetClock([this] { return now_.load(); });
+  log_.Clear();
+  RemoteConfigService third;
+  Start(third);
+  EXPECT_EQ(server.requests, 2) << "a wait of more than a day is not believed";
 }
 
 }  // namespace

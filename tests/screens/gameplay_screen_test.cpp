@@ -30,6 +30,7 @@
 #include "platform/sdk/services_config.h"
 #include "platform/ui/ui.h"
 #include "screens/framework/scene_manager.h"
+#include "screens/framework/scene_transition.h"
 #include "screens/gameplay_controller.h"
 #include "screens/gameplay_scene.h"
 #include "screens/popup_scenes.h"
@@ -152,6 +153,31 @@ TEST_F(GameplayScreen, LevelOneTeachesTheSwipeAndACompletedLevelContinuesAfterTh
   EXPECT_TRUE(screen->LevelText->gameObject().activeSelf());
   EXPECT_EQ(screen->LevelText->Value(), "LEVEL 2");
   EXPECT_FALSE(screen->IsTutorialShowing());
+}
+
+TEST_F(GameplayScreen, ASwipeDuringTheFadeInReachesTheBoard) {
+  ZZ::SceneManager::Scene(GameplayController::kSceneName, true, nullptr);
+  ASSERT_TRUE(engine.RunUntil([&] { return (screen = Screen()) && Game().State() == State::Running; }, 300));
+  ASSERT_EQ(ZZ::SceneManager::Transition()->state(), ZZ::SceneTransition::State::SHIELD_FADE_IN);
+  Swipe({540, 700}, {0, 1});  // level 1 is one roll up
+  EXPECT_TRUE(ZZ::SceneManager::ActiveShield()) << "the swipe ended before the fade-in did";
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().IsBoardCompleted(); }, 120));
+}
+
+TEST_F(GameplayScreen, BackInPlayOpensTheSettingsAndBackAgainClosesThem) {
+  Open();
+  auto back = [&] {
+    Input::Feed().KeyDown(Key::Escape);
+    Input::Feed().KeyUp(Key::Escape, 1);
+    engine.Run(2, kStep);
+  };
+  back();
+  ASSERT_TRUE(engine.RunUntil([] { return ZZ::SceneManager::Top() && ZZ::SceneManager::Top()->SceneName() == "Settings" &&
+                                          !ZZ::SceneManager::ActiveShield(); }, 120));
+  EXPECT_TRUE(screen->IsPause());
+  back();
+  ASSERT_TRUE(engine.RunUntil([&] { return ZZ::SceneManager::Top() == screen && !ZZ::SceneManager::ActiveShield(); }, 120));
+  EXPECT_FALSE(screen->IsPause());
 }
 
 TEST_F(GameplayScreen, ARestartWhileTheNextLevelIsDueBuildsItOnce) {

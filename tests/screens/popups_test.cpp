@@ -97,19 +97,22 @@ TEST_F(PopupsTest, OpeningSettingsShowsTheSwitchesAndWritesNothing) {
   EXPECT_EQ(settings()->SoundBtn->gameObject().parent()->parent()->transform().localScale(), glm::vec3(1.0f));
 }
 
-TEST_F(PopupsTest, TheSoundSwitchTurnsSoundAndMusicTogetherAndVibrationIsSavedAtOnce) {
+TEST_F(PopupsTest, TheSoundSwitchTurnsSoundAndMusicTogetherAndBothSwitchesAreSavedAtOnce) {
   platform::Haptics::SetEnabled(true);
   Open("Settings", nullptr);
+  int savesBefore = saves();
   TapOn(settings()->SoundBtn);
   EXPECT_FALSE(G::AudioPlayer().IsEnableSound());
   EXPECT_FALSE(G::AudioPlayer().IsEnableMusic());
   EXPECT_EQ(platform::PlayerPrefs::GetInt(Keys::IsEnableSound, 1), 0);
   EXPECT_EQ(platform::PlayerPrefs::GetInt(Keys::IsEnableMusic, 1), 0);
+  EXPECT_EQ(saves(), savesBefore + 1);
   TapOn(settings()->SoundBtn);
   EXPECT_TRUE(G::AudioPlayer().IsEnableSound());
   EXPECT_TRUE(G::AudioPlayer().IsEnableMusic());
+  EXPECT_EQ(saves(), savesBefore + 2);
 
-  const int savesBefore = saves();
+  savesBefore = saves();
   TapOn(settings()->HapticBtn);
   EXPECT_FALSE(platform::Haptics::IsEnabled());
   EXPECT_EQ(saves(), savesBefore + 1);
@@ -154,6 +157,25 @@ TEST_F(PopupsTest, AMessageBoxShowsOneButtonAndEitherClosesIt) {
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(messageBox()->OKBt->OnClicked.Count(), 0u);
   }
+}
+
+TEST_F(PopupsTest, BackClosesThePopupOnTopWithItsAnimation) {
+  auto back = [this] {
+    platform::Input::Feed().KeyDown(platform::Key::Escape);
+    platform::Input::Feed().KeyUp(platform::Key::Escape, 1);
+    engine.Run(1);
+  };
+  Open("Settings", nullptr);
+  back();
+  EXPECT_EQ(settings()->Supporter->state(), ZZ::ControllerSupporter::State::HIDE);
+  ASSERT_TRUE(ClosesToMain());
+  Open("MessageBox", std::make_shared<MessageBoxData>("No video", "Try again in a moment.", true));
+  back();
+  ASSERT_TRUE(ClosesToMain());
+  // With only the scene left there is nothing to close.
+  back();
+  engine.Run(30);
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"Main"});
 }
 
 TEST_F(PopupsTest, AMessageBoxWithoutItsDataIsReportedAndShowsEmpty) {

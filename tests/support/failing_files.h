@@ -18,11 +18,14 @@ using platform::SetFileSystem;
 
 class FailingFiles : public platform::FileSystem {
  public:
-  enum class Step { MakeFolders, WriteNewFile, Replace };
+  enum class Step { None, MakeFolders, WriteNewFile, Replace };
   explicit FailingFiles(Step step) : _step(step) {}
 
   FileKind Kind(const fs::path& p) override { return _real->Kind(p); }
-  std::optional<std::string> ReadFile(const fs::path& p, std::string& why) override { return _real->ReadFile(p, why); }
+  std::optional<std::string> ReadFile(const fs::path& p, std::string& why, std::size_t maxBytes = platform::kReadCap,
+                                      platform::Links links = platform::Links::Refuse) override {
+    return _real->ReadFile(p, why, maxBytes, links);
+  }
   bool MakeFolders(const fs::path& f, std::string& why) override {
     if (_step == Step::MakeFolders) return Fail(why);
     return _real->MakeFolders(f, why);
@@ -44,6 +47,16 @@ class FailingFiles : public platform::FileSystem {
   }
   void Remove(const fs::path& p) override { _real->Remove(p); }
   std::vector<std::string> List(const fs::path& f) override { return _real->List(f); }
+  std::optional<std::string> ReadRange(const fs::path& p, std::uint64_t offset, std::size_t maxBytes,
+                                       std::uint64_t& size, std::string& why) override {
+    return _real->ReadRange(p, offset, maxBytes, size, why);
+  }
+  bool Truncate(const fs::path& p, std::uint64_t size, std::string& why) override {
+    return _real->Truncate(p, size, why);
+  }
+  std::unique_ptr<Lock> TryLock(const fs::path& f, std::string& why) override { return _real->TryLock(f, why); }
+  bool ProcessAlive(long pid) override { return _real->ProcessAlive(pid); }
+  long ProcessId() override { return _real->ProcessId(); }
 
  private:
   static bool Fail(std::string& why) {

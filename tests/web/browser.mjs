@@ -190,3 +190,53 @@ export function blockAfter(level, moves) {
   }));
   return cells.sort();
 }
+
+// A phone of another pixel ratio: `phone` at `deviceScaleFactor` device pixels a CSS pixel.
+export function phoneAt(deviceScaleFactor) {
+  return {...phone, deviceScaleFactor};
+}
+
+// A thumb's swipe dispatched inside the page as TouchEvents on the canvas, so that
+// its moves keep to their schedule (the DevTools protocol takes tens of milliseconds
+// a touch here, which turns a swipe into a slow drag): from `from` by `delta` (CSS
+// pixels) over `seconds`, the k-th of `moves` touchmoves k/moves of the way along and
+// due k/moves of the time in (a busy page sends the late ones together, as a touch
+// screen's queued events come). With `onBoard` the finger goes down on the first frame
+// that shows a board, whatever else goes on. Resolves, when the finger is lifted, with
+// the game's state (the test hook's) as the finger went down.
+export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
+  return page.evaluate(([from, delta, seconds, moves, onBoard]) => new Promise((resolve) => {
+    const canvas = document.getElementById("canvas");
+    const id = 1 + Math.floor(Math.random() * 1e6);
+    const send = (type, f) => {
+      const t = new Touch({identifier: id, target: canvas, clientX: from[0] + delta[0] * f,
+                           clientY: from[1] + delta[1] * f, radiusX: 4, radiusY: 4, force: 1});
+      const live = type === "touchend" ? [] : [t];
+      canvas.dispatchEvent(new TouchEvent(type, {touches: live, targetTouches: live, changedTouches: [t],
+                                                 bubbles: true, cancelable: true}));
+    };
+    let start = 0, atStart = null;
+    let k = 0;
+    const next = () => {
+      k++;
+      send("touchmove", k / moves);
+      if (k < moves) {
+        setTimeout(next, Math.max(0, start + ((k + 1) * seconds * 1000) / moves - performance.now()));
+      } else {
+        send("touchend", 1);
+        resolve(atStart);
+      }
+    };
+    const down = () => {
+      atStart = window.tessary ? window.tessary.state() : null;
+      if (onBoard && !(atStart && atStart.tiles > 0)) {
+        requestAnimationFrame(down);
+        return;
+      }
+      start = performance.now();
+      send("touchstart", 0);
+      setTimeout(next, (seconds * 1000) / moves);
+    };
+    down();
+  }), [from, delta, seconds, moves, onBoard]);
+}

@@ -2,7 +2,7 @@
 // built page from a loopback server with a touch screen, the first level is solved with
 // swipes on the canvas, the progress survives a reload, and with the network off a
 // reload still starts the game from the service worker's cache. The settings popup
-// opens from its button and switches the sound off, and that is kept too.
+// opens from its button and switches the sound off, which is saved at once and kept.
 //   node --test tests/web/    (after scripts/build-web.sh and the debug build's levelkit)
 // Screenshots go to build/web/screenshots (TESSARY_SCREENSHOTS to change).
 import assert from "node:assert/strict";
@@ -138,8 +138,9 @@ test("the settings button opens the popup, and its switch turns the sound off", 
   const s = await waitForState(page, (s) => s.sound === 0, "the sound to be off");
   assert.equal(s.music, 0, "one switch silences music too");
   await screenshot("04-sound-off");
-  // The switch is written without a save of its own; the page saves when it is hidden
-  // or left, which the next reload shows.
+  // Saved at once, as the vibration switch is: a page killed now keeps it.
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("tessary/prefs.json")));
+  assert.equal(stored.ints.is_enable_sound, 0, "the sound switch is in localStorage at once");
 });
 
 test("with the network off, a reload still starts the game", async () => {

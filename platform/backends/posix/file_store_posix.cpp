@@ -1,4 +1,5 @@
 // The data store's files on a POSIX system.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,49 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+// Opens a regular file; a link at `path` itself is refused unless followed. O_NONBLOCK:
+// a planted fifo must not hang the reader before fstat tells.
+int OpenRegular(const fs::path& path, int mode, Links links, std::string& why) {
+  const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a link, which is not followed" : Reason(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Appends up to `limit` bytes of `fd` to `text`.
+bool ReadUpTo(int fd, std::size_t limit, std::string& text, std::string& why) {
+  char buffer[16384];
+  while (limit > 0) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = Reason(errno);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    limit -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class FdLock final : public FileSystem::Lock {
+ public:
+  explicit FdLock(int fd) : _fd(fd) {}
+  ~FdLock() override { ::close(_fd); }
+
+ private:
+  int _fd;
+};
+
 class PosixFileSystem final : public FileSystem {
  public:
   FileKind Kind(const fs::path& path) override {
@@ -58,36 +104,77 @@ class PosixFileSystem final : public FileSystem {
     return FileKind::Other;
   }
 
-  std::optional<std::string> ReadFile(const fs::path& path, std::string& why) override {
-    // O_NONBLOCK: a planted fifo must not hang the reader before fstat tells.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-      why = Reason(errno);
-      return std::nullopt;
-    }
+  std::optional<std::string> ReadFile(const fs::path& path, std::string& why, std::size_t maxBytes,
+                                      Links links) override {
+    const int fd = OpenRegular(path, O_RDONLY, links, why);
+    if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      why = "not a regular file";
+    ::fstat(fd, &st);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+      why = kTooLarge;
       ::close(fd);
       return std::nullopt;
     }
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        why = Reason(errno);
-        ::close(fd);
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = ReadUpTo(fd, maxBytes + 1, text, why);
     ::close(fd);
+    if (!ok) return std::nullopt;
+    if (text.size() > maxBytes) {  // it grew while read
+      why = kTooLarge;
+      return std::nullopt;
+    }
     return text;
   }
+
+  std::optional<std::string> ReadRange(const fs::path& path, std::uint64_t offset, std::size_t maxBytes,
+                                       std::uint64_t& size, std::string& why) override {
+    const int fd = OpenRegular(path, O_RDONLY, Links::Refuse, why);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    ::fstat(fd, &st);
+    size = static_cast<std::uint64_t>(st.st_size);
+    std::string text;
+    bool ok = true;
+    if (offset < size) {
+      if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        why = Reason(errno);
+        ok = false;
+      } else {
+        ok = ReadUpTo(fd, maxBytes, text, why);
+      }
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return text;
+  }
+
+  bool Truncate(const fs::path& path, std::uint64_t size, std::string& why) override {
+    const int fd = OpenRegular(path, O_WRONLY, Links::Refuse, why);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+    if (!ok) why = Reason(errno);
+    ::close(fd);
+    return ok;
+  }
+
+  std::unique_ptr<Lock> TryLock(const fs::path& file, std::string& why) override {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+      why = Reason(errno);
+      return nullptr;
+    }
+    // flock belongs to the open file: it goes with the process, however that ends.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      why = errno == EWOULDBLOCK ? "another process holds it" : Reason(errno);
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<FdLock>(fd);
+  }
+
+  bool ProcessAlive(long pid) override { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+  long ProcessId() override { return static_cast<long>(::getpid()); }
 
   bool MakeFolders(const fs::path& folder, std::string& why) override {
     if (folder.empty()) return true;

@@ -2,7 +2,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/worker.h"
@@ -14,7 +16,12 @@ namespace {
 struct Transfer {
   HttpResponse response;
   bool tooLarge = false;
+  const std::atomic<bool>* stopping = nullptr;
 };
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;  // non-zero ends the transfer
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -43,8 +50,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-HttpResponse Perform(const HttpRequest& request) {
+HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& stopping) {
   Transfer t;
+  t.stopping = &stopping;
   CURL* curl = curl_easy_init();
   if (!curl) {
     t.response.error = "the HTTP client could not start";
@@ -61,6 +69,9 @@ HttpResponse Perform(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -82,12 +93,34 @@ class CurlHttp final : public Http {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   }
+  ~CurlHttp() override { Stop(); }
+
   void Get(HttpRequest request, std::function<void(HttpResponse)> done) override {
-    _worker->Post([request = std::move(request), done = std::move(done)] { done(Perform(request)); });
+    std::lock_guard lock(_mutex);
+    if (!_worker) {
+      _stopping = std::make_shared<std::atomic<bool>>(false);
+      _worker = MakeWorker("http");
+    }
+    _worker->Post([request = std::move(request), done = std::move(done), stopping = _stopping] {
+      HttpResponse response = Perform(request, *stopping);
+      if (!stopping->load()) done(std::move(response));
+    });
+  }
+
+  void Stop() override {
+    std::unique_ptr<Worker> worker;
+    {
+      std::lock_guard lock(_mutex);
+      if (_stopping) _stopping->store(true);
+      worker = std::move(_worker);
+    }
+    worker.reset();  // drops what has not begun, waits for the transfer it ended
   }
 
  private:
-  std::unique_ptr<Worker> _worker = MakeWorker("http");
+  std::mutex _mutex;
+  std::shared_ptr<std::atomic<bool>> _stopping;
+  std::unique_ptr<Worker> _worker;
 };
 
 }  // namespace

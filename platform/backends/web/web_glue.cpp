@@ -241,6 +241,35 @@ EM_JS(void, web_page_failed, (const char* text), {
   document.getElementById("loading-text").textContent = UTF8ToString(text);
 });
 
+// A browser may pass over an entry added before the player first touched the page,
+// until they do; so the entry is also put back from a touch, click or key whenever it
+// is missing.
+EM_JS(void, web_history_hold, (int hold), {
+  var back = Module.tessaryBack;
+  if (!back) {
+    back = {held : false};
+    Module.tessaryBack = back;
+    var onTop = function() { return !!(history.state && history.state.tessaryBack); };
+    back.arm = function() {
+      if (!back.held || onTop()) return;
+      try {
+        history.pushState({tessaryBack : true}, "");
+      } catch (e) {
+      }
+    };
+    window.addEventListener("popstate", function() {
+      if (!back.held || onTop()) return;
+      _tessary_browser_back();
+      back.arm();
+    });
+    ["pointerdown", "touchend", "keydown"].forEach(function(type) {
+      window.addEventListener(type, back.arm, {capture : true, passive : true});
+    });
+  }
+  back.held = !!hold;
+  back.arm();
+});
+
 EM_JS(void, web_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 
 EM_JS(void, web_measure, (const char* name, const char* fromMark), {

@@ -50,6 +50,10 @@ void web_canvas_origin(double* left, double* top);
 void web_page_ready(void);
 // The game cannot run or go on: the loading indicator's place says so instead.
 void web_page_failed(const char* text);
+// Holds the browser's Back (1) or lets it go (0): while held, the page keeps a history
+// entry of its own on top; a Back that takes it off calls tessary_browser_back and
+// puts it back.
+void web_history_hold(int hold);
 // A named point on the page's performance timeline (performance.mark).
 void web_mark(const char* name);
 // performance.measure(name) from a mark to now.

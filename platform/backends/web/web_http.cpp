@@ -4,6 +4,7 @@
 // throttled answer to carry its wait. Compiled only by the web build.
 #ifdef __EMSCRIPTEN__
 
+#include <emscripten/em_js.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>
 
@@ -21,13 +22,37 @@ struct Pending {
   std::function<void(HttpResponse)> done;
 };
 
+// Ends the browser's transfer of `id`; its handlers do not run after this.
+EM_JS(void, web_fetch_abort, (unsigned id), {
+  var xhr = Fetch.xhrs[id - 1];
+  if (xhr) xhr.abort();
+});
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
+void OnFinished(emscripten_fetch_t* fetch);
+
+// The body waits in the browser until it is whole and only then is copied into wasm
+// memory, which never shrinks: a body that grows past the cap is stopped right there,
+// before any of it is copied.
+void OnProgress(emscripten_fetch_t* fetch) {
+  if (fetch->dataOffset + fetch->numBytes <= kMaxHttpBody && fetch->totalBytes <= kMaxHttpBody) return;
+  auto* pending = static_cast<Pending*>(fetch->userData);
+  fetch->userData = nullptr;
+  web_fetch_abort(fetch->id);
+  emscripten_fetch_close(fetch);  // calls OnFinished, which finds no pending answer
+  HttpResponse response;
+  response.error = "the answer is larger than allowed";
+  std::unique_ptr<Pending>(pending)->done(std::move(response));
+}
+
 void OnFinished(emscripten_fetch_t* fetch) {
+  if (!fetch->userData) return;  // stopped at the cap, or closing: the caller owns it
   std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
+  fetch->userData = nullptr;  // closing an unfinished transfer calls this again
   HttpResponse response;
   response.status = fetch->status;
   if (fetch->status == 0) {
@@ -80,6 +105,7 @@ class BrowserHttp final : public Http {
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(1.0, request.timeoutSeconds * 1000));
     attr.onsuccess = OnFinished;
     attr.onerror = OnFinished;
+    attr.onprogress = OnProgress;
     attr.userData = new Pending{std::move(done)};
     emscripten_fetch(&attr, request.url.c_str());
   }

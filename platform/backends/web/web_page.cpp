@@ -1,5 +1,6 @@
 #include "platform/backends/web/web_page.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -181,6 +182,16 @@ void OpenPage(PageHandlers handlers) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }
 
+void HoldBack() { web_history_hold(1); }
+void ReleaseBack() { web_history_hold(0); }
+
 double LastReleaseMs() { return Page().lastRelease; }
 
 }  // namespace platform::web
+
+// Called by the page's history handler (web_glue.cpp) for each Back it holds.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessary_browser_back() {
+  if (!platform::web::HasFeed()) return;
+  platform::Input::Feed().KeyDown(platform::Key::Escape);
+  platform::Input::Feed().KeyUp(platform::Key::Escape);  // the release waits for the next frame
+}

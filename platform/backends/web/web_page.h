@@ -1,7 +1,7 @@
 // The page's canvas and what comes from it: its size in pixels (its CSS size times the
 // device pixel ratio, kept up to date through resizes, orientation and zoom changes),
-// touches, the mouse and the keys as events on the current engine's input feed, and the
-// page going to the background and back.
+// touches, the mouse, the keys and the browser's Back as events on the current engine's
+// input feed, and the page going to the background and back.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,12 @@ struct PageHandlers {
 
 // Sizes the canvas ("#canvas"), reports its size once, then listens. Once.
 void OpenPage(PageHandlers handlers);
+
+// From now on the browser's Back (button or gesture) is the Back key, Escape, and does
+// not leave the page: the page keeps a history entry of its own on top, and a Back
+// that takes it off puts it back. ReleaseBack lets Back leave again.
+void HoldBack();
+void ReleaseBack();
 
 // performance.now() of the latest touch or mouse release, milliseconds; 0 before any.
 double LastReleaseMs();
