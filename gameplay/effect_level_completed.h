@@ -44,7 +44,7 @@ class EffectLevelCompleted : public platform::Component {
   };
 
   static constexpr glm::vec4 StarLit{1.0f, 0.80f, 0.22f, 1.0f};
-  static constexpr glm::vec4 StarUnlit{0.20f, 0.22f, 0.28f, 0.30f};  // ink, faint: an unearned star
+  static constexpr glm::vec4 StarUnlit{1.0f, 1.0f, 1.0f, 0.30f};  // faint on the banner's dark plate
 
   EffectLevelCompleted() = default;
   explicit EffectLevelCompleted(Parts parts) : _parts(parts) {}

@@ -30,6 +30,7 @@ inline constexpr glm::vec2 kHudReference{540.0f, 960.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.20f, 0.22f, 0.28f, 1.0f};   // captions on the light background
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};      // behind the end panels
+inline constexpr glm::vec3 kPlate{0.16f, 0.18f, 0.24f};        // under white text on any backdrop
 
 // A full-screen canvas at `sortingOrder`, scaled from kHudReference.
 platform::Canvas* AddCanvas(platform::GameObject& object, int sortingOrder);

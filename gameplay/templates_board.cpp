@@ -15,6 +15,7 @@
 #include "gameplay/box.h"
 #include "gameplay/hint_number.h"
 #include "gameplay/tile.h"
+#include "gameplay/tile_look.h"
 #include "platform/render/collider.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
@@ -28,9 +29,6 @@ namespace Config = C::GameplayConfig;
 
 namespace {
 
-constexpr glm::vec4 kFloorColor{0.95f, 0.94f, 0.97f, 1.0f};     // soft cool white
-constexpr glm::vec4 kWhiteTileColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kBoundaryColor{0.78f, 0.76f, 0.89f, 1.0f};  // pale lavender
 constexpr float kLayerLift = 0.001f;  // keeps a flat sprite clear of the face under it
 
 GameObject* NewObject(const char* name, GameObject* parent) {
@@ -81,9 +79,10 @@ GameObject* MakeFloorTile(GameObject* parent) {
   GameObject* piece = NewObject(BoardTemplates::FloorTile, parent);
   piece->AddComponent<platform::BoxCollider>(size);
   auto* tile = piece->AddComponent<Tile>();
-  tile->Body = AddBody(*piece, size, kFloorColor);
-  tile->Layer = AddFlatSprite(*piece, "tile_layer", size.y / 2.0f, Config::TileWidth);
+  tile->Body = AddBody(*piece, size, BoardTemplates::FloorColor);
+  tile->Layer = AddFlatSprite(*piece, TileLook::SocketSprite, size.y / 2.0f, Config::TileWidth);
   tile->HintNumber = AddHintBadge(*piece, size.y / 2.0f);
+  piece->AddComponent<TileLook>(tile);
   return piece;
 }
 
@@ -91,7 +90,7 @@ GameObject* MakeWhiteTile(GameObject* parent) {
   const glm::vec3 size{Config::TileWidth, BoardTemplates::WhiteTileHeight, Config::TileWidth};
   GameObject* piece = NewObject(BoardTemplates::WhiteTile, parent);
   piece->AddComponent<platform::BoxCollider>(size);
-  AddBody(*piece, size, kWhiteTileColor);
+  // Nothing drawn: the backdrop shows through, so a hole reads as a gap in the board.
   return piece;
 }
 
@@ -100,7 +99,7 @@ GameObject* MakeBoundary(const char* name, float length, GameObject* parent) {
   const glm::vec3 size{Config::BoundaryTileWidth, BoardTemplates::BoundaryHeight, length};
   GameObject* piece = NewObject(name, parent);
   piece->AddComponent<platform::BoxCollider>(size);
-  AddBody(*piece, size, kBoundaryColor);
+  AddBody(*piece, size, BoardTemplates::RimColor);
   return piece;
 }
 
@@ -117,13 +116,14 @@ GameObject* MakeCube(GameObject* parent) {
   return piece;
 }
 
-platform::Templates::Factory Marker(const char* name, const char* sprite) {
-  return [name, sprite](GameObject* parent) {
+// The level's other objects change nothing in play, so they draw nothing: a mark on a
+// tile would read as a goal.
+platform::Templates::Factory Marker(const char* name) {
+  return [name](GameObject* parent) {
     const glm::vec3 size{BoardTemplates::MarkerWidth, BoardTemplates::MarkerHeight, BoardTemplates::MarkerWidth};
     GameObject* piece = NewObject(name, parent);
     piece->AddComponent<platform::BoxCollider>(size);
     piece->AddComponent<MapObject>();
-    AddFlatSprite(*piece, sprite, size.y / 2.0f, BoardTemplates::MarkerWidth);
     return piece;
   };
 }
@@ -144,10 +144,10 @@ void RegisterBoardTemplates() {
     return MakeBoundary(BoardTemplates::BoundaryCorner, Config::BoundaryTileWidth, parent);
   });
   RegisterOnce(BoardTemplates::Cube, MakeCube);
-  RegisterOnce(BoardTemplates::EndPoint, Marker(BoardTemplates::EndPoint, "end_point"));
-  RegisterOnce(BoardTemplates::Grid, Marker(BoardTemplates::Grid, "grid"));
-  RegisterOnce(BoardTemplates::ColorGrid, Marker(BoardTemplates::ColorGrid, "color_grid"));
-  RegisterOnce(BoardTemplates::PlusGrid, Marker(BoardTemplates::PlusGrid, "plus_grid"));
+  RegisterOnce(BoardTemplates::EndPoint, Marker(BoardTemplates::EndPoint));
+  RegisterOnce(BoardTemplates::Grid, Marker(BoardTemplates::Grid));
+  RegisterOnce(BoardTemplates::ColorGrid, Marker(BoardTemplates::ColorGrid));
+  RegisterOnce(BoardTemplates::PlusGrid, Marker(BoardTemplates::PlusGrid));
 }
 
 BoardRig MakeBoardRig(GameObject* parent) {

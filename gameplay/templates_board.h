@@ -1,13 +1,19 @@
 // The board's templates (floor and white tiles, boundary pieces, the block and the
 // object markers) as registered factories, and the board's scene assembly: the tile
 // and object parents, the camera rig and camera, a factory and a builder wired to
-// them. Looks are placeholders for the front end; sizes and hierarchy are the board's.
+// them.
+//
+// Looks: a dark slate board on the light backdrop. Unpainted floor is near-black so
+// every level colour stands out from it; holes draw nothing, so the backdrop shows
+// through them; the rim is a lighter slate, taller than the floor.
 //
 // The block's body uses the opaque "Standard" shader. Its material carries "_Alpha"
 // for the drop-in (Box::Show), but an opaque shader draws at the colour's own alpha
 // and ignores "_Alpha", so Box::Init's hide() leaves the block visible: the game never
 // runs Show.
 #pragma once
+
+#include <glm/glm.hpp>
 
 #include "levels/map_data.h"
 #include "platform/render/camera.h"
@@ -35,6 +41,11 @@ inline constexpr float WhiteTileHeight = 0.02f; // below the floor tiles' top fa
 inline constexpr float MarkerHeight = 0.01f;
 inline constexpr float MarkerWidth = 0.8f;
 inline constexpr int HintNumbers = 9;  // badge sprites "hint/number_1" to "hint/number_9"
+
+// Body colours. The floor is dark enough that the darkest tile colour still reaches
+// 3:1 against it; the rim stays 3:1 from the lightest backdrop.
+inline constexpr glm::vec4 FloorColor{30 / 255.0f, 34 / 255.0f, 50 / 255.0f, 1.0f};
+inline constexpr glm::vec4 RimColor{72 / 255.0f, 80 / 255.0f, 112 / 255.0f, 1.0f};
 }  // namespace BoardTemplates
 
 // Registers every board template that is not registered yet; safe to call again.

@@ -100,7 +100,35 @@ platform::SkeletonAnimation* AddBurst(const std::string& name, GameObject* paren
   return rect->gameObject().AddComponent<platform::SkeletonAnimation>(std::move(data));
 }
 
-// The banner: its own canvas over the HUD, texts in the upper middle, bursts around them.
+// A dark plate behind the banner's white texts, so they read on any backdrop: it shows
+// while the level text shows and fades with it.
+class BannerPlate : public platform::Component {
+ public:
+  BannerPlate(platform::Image* plate, platform::Text* follow) : _plate(plate), _follow(follow) {}
+  // After the frame's tweens, so the plate never lags its text by a frame.
+  void Awake() override {
+    _system = gameObject().engine().AddSystem(platform::FrameStep::Layout, [this] { follow(); });
+  }
+  void OnDestroy() override { gameObject().engine().RemoveSystem(_system); }
+  static constexpr float kPlateAlpha = 0.9f;
+
+ private:
+  void follow() {
+    if (!_plate || !_follow) return;
+    const bool shown = _follow->gameObject().activeInHierarchy();
+    glm::vec4 c = _plate->color();
+    c.a = shown ? kPlateAlpha * _follow->color().a : 0.0f;
+    _plate->SetColor(c);
+  }
+
+  platform::Image* _plate;   // both on the banner's own objects
+  platform::Text* _follow;
+  int _system = -1;
+};
+
+// The banner: its own canvas over the HUD, texts in the upper middle on their plate,
+// bursts around them. The texts keep fixed distances, so they never meet on a low
+// landscape screen.
 void MakeBanner(GameObject* root) {
   GameObject* banner = platform::Engine::Current().CreateObject("Banner", root);
   Hud::AddCanvas(*banner, BannerSortingOrder);
@@ -116,19 +144,25 @@ void MakeBanner(GameObject* root) {
   // The closing flourish is drawn by its skeleton alone.
   platform::RectTransform* flourish = Hud::Place("LevelCompleted", banner, {0.5f, 0.7f}, {420.0f, 420.0f});
   parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(BannerFlourishSkeleton());
-  parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, {0.5f, 0.74f}, {480.0f, 90.0f}), "LEVEL", 64,
+  constexpr glm::vec2 kMiddle{0.5f, 0.62f};
+  platform::Image* plate =
+      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 330.0f}, {0.0f, -60.0f}), "panel", false,
+                    {Hud::kPlate, 0.0f});
+  parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, kMiddle, {480.0f, 90.0f}, {0.0f, 40.0f}), "LEVEL", 64,
                                  Hud::kWhite);
   parts.textLevelCompleted =
-      Hud::AddText(*Hud::Place("TextLevelCompleted", banner, {0.5f, 0.66f}, {480.0f, 70.0f}), "COMPLETED!", 48,
-                   Hud::kWhite)
+      Hud::AddText(*Hud::Place("TextLevelCompleted", banner, kMiddle, {480.0f, 70.0f}, {0.0f, -44.0f}), "COMPLETED!",
+                   48, Hud::kWhite)
           ->Text();
-  parts.textResult = Hud::AddText(*Hud::Place("TextResult", banner, {0.5f, 0.605f}, {480.0f, 56.0f}), "", 36,
-                                  Hud::kWhite);
+  // The result under the texts, on the same plate: its count line, then its stars.
+  parts.textResult = Hud::AddText(*Hud::Place("TextResult", banner, kMiddle, {480.0f, 56.0f}, {0.0f, -100.0f}), "",
+                                  36, Hud::kWhite);
   for (int i = 0; i < 3; ++i) {
-    platform::RectTransform* star =
-        Hud::Place("Star" + std::to_string(i + 1), banner, {0.5f, 0.545f}, {64.0f, 64.0f}, {(i - 1) * 76.0f, 0.0f});
+    platform::RectTransform* star = Hud::Place("Star" + std::to_string(i + 1), banner, kMiddle, {60.0f, 60.0f},
+                                               {(i - 1) * 72.0f, -158.0f});
     parts.stars[static_cast<std::size_t>(i)] = Hud::AddImage(*star, "star", false);
   }
+  banner->AddComponent<BannerPlate>(plate, parts.textLevel->Text());
   banner->AddComponent<EffectLevelCompleted>(parts);
 }
 

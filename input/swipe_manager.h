@@ -40,8 +40,9 @@ class SwipeManager : public platform::Component {
   static constexpr float minRepeatLength = 200.0f;
   // The most a long press may travel from where it began, dp.
   static constexpr float longPressTravel = 8.0f;
-  // Seconds a touch must last, nearly still, to be a long press.
-  float longPressDuration = 0.3f;
+  // Seconds a touch must last, nearly still, to be a long press: half a second, as the
+  // phones' own long press, so a swipe that starts slowly is not taken for one.
+  float longPressDuration = 0.5f;
   glm::vec2 currentSwipe{0.0f};  // the last raw direction computed, pixels
   SwipeAction currentSwipeAction;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "screens/framework/screen_scene.h"
 #include "screens/gameplay_controller.h"
+#include "screens/gameplay_layout.h"
 #include "ui/button_holder.h"
 #include "ui/x_button.h"
 #include "ui/x_text.h"
@@ -35,7 +36,6 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 constexpr glm::vec2 kRoundButton{88.0f, 88.0f};
 
 platform::Canvas* AddScaledCanvas(ZZ::ScreenBuilder& screen, const char* name, int order) {
@@ -74,6 +74,7 @@ void BuildGameplayScene(const platform::Scene&) {
 
   platform::Canvas* back = AddScaledCanvas(screen, "BackgroundCanvas", GameplayScene::kBackgroundOrder);
   back->SetWorldCamera(rig.Board.Camera);  // drawn as the board camera's backdrop
+  // Fills the whole window at every size: the canvas is the screen.
   platform::Image* background = Hud::AddImage(*Hud::Fill("Background", &back->gameObject()),
                                               GameplayScene::BackgroundSprites().front(), false);
 
@@ -88,8 +89,8 @@ void BuildGameplayScene(const platform::Scene&) {
   controller->SettingsBtn = IconButton("SettingsButton", h, kTopRight, {-64.0f, -72.0f}, "icon_settings");
   controller->RollsText = Hud::AddText(*Hud::Place("RollsText", h, kTop, {400.0f, 40.0f}, {0.0f, -122.0f}),
                                        "ROLLS 0", 26, Hud::kInk);
-  // Bottom right, under the thumb and clear of the skip button's place.
-  controller->HintBtn = Hud::AddButton(*Hud::Place("HintButton", h, kBottomRight, kRoundButton, {-64.0f, 120.0f}),
+  // Beside settings (the layout places it).
+  controller->HintBtn = Hud::AddButton(*Hud::Place("HintButton", h, kTopRight, kRoundButton, {-164.0f, -72.0f}),
                                        "button_round", "?", 48);
   controller->SkipBt = SkipHolder(h);
   controller->Tutorial = Gameplay::MakeTutorial(h);
@@ -102,6 +103,27 @@ void BuildGameplayScene(const platform::Scene&) {
   controller->Hint = driver;
   controller->_background = background;
   controller->_backgroundSprites = GameplayScene::BackgroundSprites();
+
+  const auto rectOf = [](GameObject* o) { return o ? o->GetComponent<platform::RectTransform>() : nullptr; };
+  GameObject* tutorial = &controller->Tutorial->gameObject();
+  GameplayLayout::Parts layout;
+  layout.canvas = hud;
+  layout.levelText = rectOf(&controller->LevelText->gameObject());
+  layout.restart = rectOf(&controller->RestartBtn->gameObject());
+  layout.settings = rectOf(&controller->SettingsBtn->gameObject());
+  layout.undo = rectOf(h->FindChild("UndoButton"));  // beside restart, where the HUD has one
+  layout.counter = rectOf(&controller->RollsText->gameObject());
+  layout.hint = rectOf(&controller->HintBtn->gameObject());
+  layout.skip = controller->SkipBt;
+  GameObject* skip = &controller->SkipBt->gameObject();
+  layout.skipButton = rectOf(skip->FindChild("SkipButton"));
+  layout.skipShown = rectOf(skip->FindChild("SkipShown"));
+  layout.skipHidden = rectOf(skip->FindChild("SkipHidden"));
+  layout.tutorialText = rectOf(tutorial->FindByPath("Overlay/TextStep"));
+  layout.handTrack = rectOf(tutorial->FindByPath("Overlay/HandTrack"));
+  layout.camera = rig.Board.Camera;
+  layout.controller = rig.Controller;
+  h->AddComponent<GameplayLayout>(layout);
 
   screen.AddEventSystem();
   screen.Finish();

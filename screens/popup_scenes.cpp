@@ -23,7 +23,7 @@ namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kPanel{0.16f, 0.18f, 0.23f, 1.0f};
 constexpr glm::vec4 kTextColor{0.95f, 0.95f, 0.97f, 1.0f};
-constexpr glm::vec4 kAccent{0.30f, 0.69f, 0.56f, 1.0f};
+constexpr glm::vec4 kAccent{0.15f, 0.50f, 0.39f, 1.0f};  // deep enough for the white icon at 4.5:1
 constexpr glm::vec4 kSwitchOff{0.42f, 0.45f, 0.52f, 1.0f};
 
 platform::GameObject* Make(const std::string& name, platform::GameObject* parent) {
@@ -62,7 +62,8 @@ platform::GameObject* Panel(platform::GameObject* canvas, glm::vec2 size) {
 }
 
 UI::XButton* CloseButton(platform::GameObject* panel) {
-  platform::GameObject* o = Box("CloseButton", panel, glm::vec2(1.0f), glm::vec2(120.0f), glm::vec2(-50.0f, -50.0f));
+  // 150 units: still 44 CSS pixels on the smallest phones and narrow windows.
+  platform::GameObject* o = Box("CloseButton", panel, glm::vec2(1.0f), glm::vec2(150.0f), glm::vec2(-60.0f, -60.0f));
   auto* image = o->AddComponent<platform::Image>("ui/button_close");
   auto* button = o->AddComponent<platform::Button>();
   UI::XButton::Parts parts;
@@ -77,7 +78,7 @@ UI::XToggle* SwitchRow(const std::string& name, platform::GameObject* panel, flo
   platform::GameObject* row = Box(name, panel, glm::vec2(0.5f), glm::vec2(740.0f, 160.0f), glm::vec2(0.0f, y));
   Label("Label", row, glm::vec2(0.0f, 0.5f), glm::vec2(440.0f, 120.0f), glm::vec2(220.0f, 0.0f), std::move(caption),
         52, platform::TextAnchor::MiddleLeft);
-  platform::GameObject* o = Box("Switch", row, glm::vec2(1.0f, 0.5f), glm::vec2(220.0f, 120.0f), glm::vec2(-110.0f, 0.0f));
+  platform::GameObject* o = Box("Switch", row, glm::vec2(1.0f, 0.5f), glm::vec2(260.0f, 150.0f), glm::vec2(-130.0f, 0.0f));
   auto* track = o->AddComponent<platform::Image>("ui/toggle_track", kAccent);
   auto* toggle = o->AddComponent<platform::Toggle>();
   auto* icon = Box("Icon", o, glm::vec2(0.5f), glm::vec2(96.0f))->AddComponent<platform::Image>();

@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/game_entry.h"
+#include "app/game_scenes.h"
 #include "apps/desktop/autoplay.h"
 #include "levels/player_pref_helper.h"
 #include "apps/desktop/screenshot.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   wo.width = options.width;
   wo.height = options.height;
   wo.vsync = options.vsync;
+  wo.firstColor = App::kStartColor;
   std::unique_ptr<platform::sdl::Window> window = platform::sdl::Window::Open(wo, error);
   if (!window) {
     std::fprintf(stderr, "tessary_desktop: %s\n", error.c_str());

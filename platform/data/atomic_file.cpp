@@ -73,7 +73,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   FileSystem& files = Files();
   if (files.Kind(path) != FileKind::File) return std::nullopt;
   std::string why;
-  return files.ReadFile(path, why);
+  return files.ReadFile(path, why, kReadCap, Links::Follow);
 }
 
 std::optional<fs::path> MoveAside(const fs::path& path) {

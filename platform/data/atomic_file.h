@@ -23,7 +23,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // the file is first read, before anything of this run writes it.
 int RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
-// The whole file, or none when it does not exist or cannot be read.
+// The whole file (a file the user names: links are followed), or none when it does not
+// exist, cannot be read or is larger than kReadCap.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Moves a damaged file aside (never deletes it, never replaces an earlier copy) and

@@ -76,6 +76,23 @@ bool StoragePrefsBackend::Save(const PrefMap& values) {
   }
 }
 
+std::string StoragePrefsBackend::SideKey(const std::string& name) const {
+  const std::size_t slash = _key.rfind('/');
+  return (slash == std::string::npos ? std::string() : _key.substr(0, slash + 1)) + name;
+}
+
+std::optional<std::string> StoragePrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
+  if (_unusable) return std::nullopt;
+  std::string text;
+  if (_storage->Get(SideKey(name), text) != TextStorage::Status::Ok || text.size() > maxBytes) return std::nullopt;
+  return text;
+}
+
+bool StoragePrefsBackend::SaveSide(const std::string& name, std::string_view bytes) {
+  if (_unusable) return false;
+  return _storage->Set(SideKey(name), bytes) == TextStorage::Status::Ok;
+}
+
 std::optional<std::string> StoragePrefsBackend::KeepAside(const std::string& text) {
   const auto stamp =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

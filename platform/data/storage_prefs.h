@@ -55,11 +55,15 @@ class StoragePrefsBackend : public PrefsBackend {
   PrefMap Load() override;
   bool Save(const PrefMap& values) override;
   const std::string& key() const { return _key; }
+  // Side entries sit beside the values' entry: "tessary/<name>" for "tessary/prefs.json".
+  std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes) override;
+  bool SaveSide(const std::string& name, std::string_view bytes) override;
 
  private:
   // Copies a damaged entry to "<key>.damaged-<seconds>[-n]" and removes it; the name
   // it went to, or none when it could not be kept aside (it is then left in place).
   std::optional<std::string> KeepAside(const std::string& text);
+  std::string SideKey(const std::string& name) const;
 
   std::shared_ptr<TextStorage> _storage;
   std::string _key;

@@ -6,7 +6,11 @@ int g_width = kDefaultWidth;
 int g_height = kDefaultHeight;
 float g_dpi = kDefaultDpi;
 int g_sleepTimeout = kSystemSetting;
+Insets g_insets;
 }  // namespace
+
+Insets safeInsets() { return g_insets; }
+void SetSafeInsets(const Insets& insets) { g_insets = insets; }
 
 int width() { return g_width; }
 int height() { return g_height; }
@@ -31,6 +35,7 @@ void SetPixelsPerPoint(float pixels) { g_pixelsPerPoint = pixels > 0.0f ? pixels
 
 void Reset() {
   SetSize(kDefaultWidth, kDefaultHeight, kDefaultDpi);
+  g_insets = {};
   g_sleepTimeout = kSystemSetting;
   g_pixelsPerPoint = 0.0f;
 }

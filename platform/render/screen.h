@@ -9,6 +9,14 @@ int height();
 float dpi();  // dots per inch; 0 when unknown
 void SetSize(int width, int height, float dpi = 0.0f);
 
+// What of the screen a notch, rounded corners or a home indicator keep: insets from
+// each edge, pixels. None by default and after Reset().
+struct Insets {
+  float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+};
+Insets safeInsets();
+void SetSafeInsets(const Insets& insets);
+
 // Defaults before any front end reports: a 1080 x 1920 portrait phone at 420 dpi.
 inline constexpr int kDefaultWidth = 1080;
 inline constexpr int kDefaultHeight = 1920;

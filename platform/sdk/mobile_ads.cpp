@@ -72,6 +72,7 @@ struct Network {
   std::vector<std::weak_ptr<BannerState>> banners;
   std::optional<Showing> showing;
   std::uint64_t overlayGeneration = 0;
+  std::optional<AdRequest> lastRequest;  // as the app sent it, for tests to read back
 
   // Runs `job` on the network's thread; the caller holds `mutex`.
   void PostLocked(std::function<void()> job, double delaySeconds = 0) {
@@ -87,10 +88,11 @@ Network& Net() {
 
 // Decides now whether the load fills, and completes it on the network's thread.
 template <typename State>
-void StartLoad(const std::shared_ptr<State>& state, const std::string& adUnitId) {
+void StartLoad(const std::shared_ptr<State>& state, const std::string& adUnitId, const AdRequest& request) {
   const sdk::ServicesConfig config = sdk::ServicesConfig::Current();
   Network& n = Net();
   std::lock_guard lock(n.mutex);
+  n.lastRequest = request;
   if (state->destroyed) return;
   const std::uint64_t generation = ++state->loadGeneration;
   state->loaded = false;
@@ -191,6 +193,11 @@ std::string ApplicationId() {
   return Net().applicationId;
 }
 
+std::optional<AdRequest> LastRequest() {
+  std::lock_guard lock(Net().mutex);
+  return Net().lastRequest;
+}
+
 void Reset() {
   std::unique_ptr<Worker> worker;
   auto& rewarded = RewardBasedVideoAd::Instance();
@@ -202,6 +209,7 @@ void Reset() {
     n.applicationId.clear();
     n.banners.clear();
     n.showing.reset();
+    n.lastRequest.reset();
     ++n.overlayGeneration;
   }
   worker.reset();  // joins: no job of the old network runs after this
@@ -289,7 +297,7 @@ SharedEvent<>& BannerView::OnAdLoaded() { return _state->loadedEvent; }
 SharedEvent<const std::string&>& BannerView::OnAdFailedToLoad() { return _state->failedEvent; }
 SharedEvent<>& BannerView::OnAdLeavingApplication() { return _state->leavingEvent; }
 
-void BannerView::LoadAd(const AdRequest&) { StartLoad(_state, _state->adUnitId); }
+void BannerView::LoadAd(const AdRequest& request) { StartLoad(_state, _state->adUnitId, request); }
 
 void BannerView::Show() {
   std::lock_guard lock(Net().mutex);
@@ -345,7 +353,7 @@ SharedEvent<>& InterstitialAd::OnAdOpening() { return _state->openingEvent; }
 SharedEvent<>& InterstitialAd::OnAdClosed() { return _state->closedEvent; }
 SharedEvent<>& InterstitialAd::OnAdLeavingApplication() { return _state->leavingEvent; }
 
-void InterstitialAd::LoadAd(const AdRequest&) { StartLoad(_state, _state->adUnitId); }
+void InterstitialAd::LoadAd(const AdRequest& request) { StartLoad(_state, _state->adUnitId, request); }
 bool InterstitialAd::IsLoaded() const { return IsLoadedNow(*_state); }
 void InterstitialAd::Show() { StartShow(_state); }
 void InterstitialAd::Destroy() {
@@ -373,12 +381,12 @@ SharedEvent<>& RewardBasedVideoAd::OnAdClosed() { return _state->closedEvent; }
 SharedEvent<const Reward&>& RewardBasedVideoAd::OnAdRewarded() { return _state->rewardedEvent; }
 SharedEvent<>& RewardBasedVideoAd::OnAdLeavingApplication() { return _state->leavingEvent; }
 
-void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
+void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& adUnitId) {
   {
     std::lock_guard lock(Net().mutex);
     _state->adUnitId = adUnitId;
   }
-  StartLoad(_state, adUnitId);
+  StartLoad(_state, adUnitId, request);
 }
 bool RewardBasedVideoAd::IsLoaded() const { return IsLoadedNow(*_state); }
 void RewardBasedVideoAd::Show() { StartShow(_state); }

@@ -52,6 +52,10 @@ struct AdRequest {
   std::optional<bool> childDirected;
 };
 
+// The request of the last load the network was asked for, as it came (none since the
+// last Reset); the network keeps it so tests can see what the game asks for.
+std::optional<AdRequest> LastRequest();
+
 class AdRequestBuilder {
  public:
   AdRequestBuilder& AddKeyword(std::string keyword);

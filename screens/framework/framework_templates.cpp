@@ -10,8 +10,6 @@
 
 namespace ZZ {
 
-namespace {
-
 platform::GameObject* MakeSceneTransition(platform::GameObject* parent) {
   auto& engine = platform::Engine::Current();
   platform::GameObject* root = engine.CreateObject(kSceneTransitionTemplate, parent);
@@ -42,6 +40,8 @@ platform::GameObject* MakeSceneTransition(platform::GameObject* parent) {
   root->SetActive(false);
   return root;
 }
+
+namespace {
 
 platform::GameObject* MakeShield(platform::GameObject* parent) {
   platform::GameObject* shield = platform::Engine::Current().CreateObject(kShieldTemplate, parent);

@@ -11,6 +11,10 @@
 // supply its own.
 #pragma once
 
+namespace platform {
+class GameObject;
+}
+
 namespace ZZ {
 
 inline constexpr char kSceneTransitionTemplate[] = "SceneTransition";
@@ -19,5 +23,9 @@ inline constexpr char kShieldSprite[] = "ui/shield";
 inline constexpr int kOverlaySortingOrder = 1000;
 
 void RegisterFrameworkTemplates();
+
+// The framework's own fade overlay, as the "SceneTransition" template makes it; scene
+// content that supplies its own template may start from it.
+platform::GameObject* MakeSceneTransition(platform::GameObject* parent);
 
 }  // namespace ZZ

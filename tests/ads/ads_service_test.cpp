@@ -7,6 +7,7 @@
 #include "ads/ads_fixture.h"
 #include "ads/ads_service.h"
 #include "ads/prioritised_random_generator.h"
+#include "app/constants.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/resources.h"
@@ -63,6 +64,12 @@ TEST_F(AdsServiceTest, EveryFormatLoadsTheConfiguredUnitFromAdmob) {
   EXPECT_EQ(AdFactory::LatestBannerAdId(), "A");
   EXPECT_EQ(AdFactory::LatestInterstititalAdId(), "B");
   EXPECT_EQ(AdFactory::LatestRewardedAdId(), "C");
+  // Every request names the two test devices, the simulator first, and nothing else.
+  const std::optional<MA::AdRequest> request = MA::LastRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->testDevices, (std::vector<std::string>{"SIMULATOR", Framework::C::AdmobTestDeviceId}));
+  EXPECT_TRUE(request->keywords.empty());
+  EXPECT_FALSE(request->gender || request->birthday || request->childDirected);
   ASSERT_TRUE(testwait::Until([&] { return ads.IsInterstitialLoaded() && ads.IsRewardedAdLoaded(); }));
 
   // Both loaded: the preload asks for nothing, even with new identifiers configured.

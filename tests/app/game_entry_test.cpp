@@ -154,8 +154,12 @@ TEST_F(GameEntryTest, AnAnswerDuringExitWritesNothing) {
   HttpResponse answer;
   answer.status = 200;
   answer.body = R"({"enable_ads_android":"1"})";
+#ifdef __EMSCRIPTEN__
+  http->held[0](answer);  // no threads there: the browser's callback comes on the page's own
+#else
   std::thread late([&] { http->held[0](answer); });
   late.join();
+#endif
   EXPECT_EQ(backend->saved.size(), saves);
   EXPECT_FALSE(backend->LoadSide(Firebase::RemoteConfig::kCacheFile, 1 << 20));
   sdk::ServicesConfig::Set({});
@@ -165,6 +169,9 @@ TEST_F(GameEntryTest, AnAnswerDuringExitWritesNothing) {
 // Two copies of the game on one data folder: the second says so and keeps nothing, so
 // the first one's saves (and its temporary files) are untouched.
 TEST_F(GameEntryTest, ASecondCopyOnTheSameDataFolderKeepsNothing) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a page's storage has no second process to share it with";
+#endif
   testsupport::TempFolder dir;
   const std::string previousFolder = Application::DataFolder();
   Application::SetDataFolder(dir.path().string());

@@ -114,10 +114,10 @@ TEST_F(SwipeTest, AHeldTouchStaysALongPressHoweverItMovesAfter) {
   constexpr float dt = 0.01f;
   feed.TouchBegin(0, {200, 200});
   feed.TouchMove(0, {203, 202}, 10);  // a finger at rest trembles a little
-  // Held 0.35 s, then dragged 150 px over 0.3 s (a swipe, had it not been held).
-  for (int i = 1; i <= 30; ++i) feed.TouchMove(0, {200.0f + 5.0f * static_cast<float>(i), 200}, 35 + i);
-  feed.TouchEnd(0, {350, 200}, 66);
-  Frames(68, dt);
+  // Held 0.55 s, then dragged 150 px over 0.3 s (a swipe, had it not been held).
+  for (int i = 1; i <= 30; ++i) feed.TouchMove(0, {200.0f + 5.0f * static_cast<float>(i), 200}, 55 + i);
+  feed.TouchEnd(0, {350, 200}, 86);
+  Frames(88, dt);
   ASSERT_EQ(longPresses.size(), 1u);
   EXPECT_EQ(longPresses[0].direction, SwipeDirection::None);
   EXPECT_TRUE(longPresses[0].longPress);
@@ -254,7 +254,7 @@ TEST_F(StrokeTest, HeldThenMovedStaysALongPress) {
     for (float dt : {1.0f / 60, 1.0f / 20}) {
       SCOPED_TRACE(testing::Message() << ratio << "x, frames of " << dt);
       Stroke s{150, 0.3f, ratio};
-      s.hold = 0.4f;
+      s.hold = 0.6f;
       EXPECT_TRUE(Play(s, dt, 0.25f).empty());
       EXPECT_EQ(longPresses.size(), 1u);
     }

@@ -28,9 +28,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/constants.h"
+#include "app/game_entry.h"
 #include "child_process.h"
 #include "platform/core/log.h"
 #include "platform/data/prefs_text.h"
+#include "platform/sdk/remote_config.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +60,15 @@ bool IsCatalogueName(const std::string& name) {
   if (std::find(defaults.begin(), defaults.end(), name) != defaults.end()) return true;
   for (const auto& [number, pool] : C::GameplayConfig::LevelPools()) {
     if (std::find(pool.begin(), pool.end(), name) != pool.end()) return true;
+  }
+  return false;
+}
+
+// The files the game keeps in its data folder; anything else left there is a stray.
+bool IsGameFile(const std::string& name) {
+  for (const char* kept : {"prefs.json", "events.jsonl", App::GameEntry::kLockFile, platform::Firebase::RemoteConfig::kCacheFile,
+                           platform::Firebase::RemoteConfig::kThrottleFile}) {
+    if (name == kept) return true;
   }
   return false;
 }
@@ -249,7 +260,7 @@ int main(int argc, char** argv) {
   std::size_t strays = 0;
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
-    if (name != "prefs.json" && name != "events.jsonl") ++strays;
+    if (!IsGameFile(name)) ++strays;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("crash_safety: %d kills in %.1f s; level 1 -> %d (%d levels passed between kills); %zu events; "

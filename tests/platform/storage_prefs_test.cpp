@@ -87,6 +87,17 @@ TEST(StoragePrefs, ADamagedEntryThatCannotBeKeptAsideIsNeverSavedOver) {
   EXPECT_EQ(PrefsStore(std::make_shared<StoragePrefsBackend>(storage)).GetInt("key_current_level"), 2);
 }
 
+// A side entry (the remote configuration's cache) lives beside the values' entry and
+// outlives the page like it.
+TEST(StoragePrefs, SideEntriesSitBesideTheValuesAndSurviveAReload) {
+  auto storage = std::make_shared<MemoryTextStorage>();
+  ASSERT_TRUE(StoragePrefsBackend(storage).SaveSide("cache.txt", "answer"));
+  EXPECT_EQ(storage->entries.at("tessary/cache.txt"), "answer");
+  StoragePrefsBackend again(storage);
+  EXPECT_EQ(again.LoadSide("cache.txt", 100), std::optional<std::string>("answer"));
+  EXPECT_EQ(again.LoadSide("cache.txt", 3), std::nullopt) << "over its cap";
+}
+
 TEST(StoragePrefs, FailedSavesAreReportedAsFailures) {
   // Storage switched off when the page loaded: reported then, and no save pretends to
   // work, even if the storage answers later.

@@ -200,10 +200,12 @@ export function phoneAt(deviceScaleFactor) {
 // its moves keep to their schedule (the DevTools protocol takes tens of milliseconds
 // a touch here, which turns a swipe into a slow drag): from `from` by `delta` (CSS
 // pixels) over `seconds`, the k-th of `moves` touchmoves k/moves of the way along and
-// due k/moves of the time in (a busy page sends the late ones together, as a touch
-// screen's queued events come). With `onBoard` the finger goes down on the first frame
-// that shows a board, whatever else goes on. Resolves, when the finger is lifted, with
-// the game's state (the test hook's) as the finger went down.
+// due k/moves of the time in. As browsers do with a touch screen's moves, they are
+// handed over with the animation frames: each frame gets the ones due by then, so a
+// busy page gets the late ones together and never a frame without them. With
+// `onBoard` the finger goes down on the first frame that shows a board, whatever else
+// goes on. Resolves, when the finger is lifted, with the game's state (the test
+// hook's) as the finger went down.
 export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
   return page.evaluate(([from, delta, seconds, moves, onBoard]) => new Promise((resolve) => {
     const canvas = document.getElementById("canvas");
@@ -215,13 +217,12 @@ export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
       canvas.dispatchEvent(new TouchEvent(type, {touches: live, targetTouches: live, changedTouches: [t],
                                                  bubbles: true, cancelable: true}));
     };
-    let start = 0, atStart = null;
-    let k = 0;
-    const next = () => {
-      k++;
-      send("touchmove", k / moves);
-      if (k < moves) {
-        setTimeout(next, Math.max(0, start + ((k + 1) * seconds * 1000) / moves - performance.now()));
+    let start = 0, atStart = null, sent = 0;
+    const frame = () => {
+      const due = Math.min(moves, Math.floor(((performance.now() - start) / (seconds * 1000)) * moves));
+      for (; sent < due; sent++) send("touchmove", (sent + 1) / moves);
+      if (sent < moves) {
+        requestAnimationFrame(frame);
       } else {
         send("touchend", 1);
         resolve(atStart);
@@ -235,7 +236,7 @@ export function pageSwipe(page, from, delta, seconds, moves, onBoard = false) {
       }
       start = performance.now();
       send("touchstart", 0);
-      setTimeout(next, (seconds * 1000) / moves);
+      requestAnimationFrame(frame);
     };
     down();
   }), [from, delta, seconds, moves, onBoard]);

@@ -79,9 +79,9 @@ for (const ratio of [1, 2, 3]) {
       assert.equal(s.level, "level_easy_5");
       const box = await canvasBox(page);
       const centre = [box.x + box.width / 2, box.y + box.height * 0.6];
-      // [CSS pixels, seconds, touchmoves]: thumb swipes of a quarter second, and the
-      // quick short one of eight moves that used to be taken as a long press.
-      const swipes = [[80, 0.25, 10], [120, 0.25, 8], [100, 0.25, 16], [80, 0.2, 8], [90, 0.3, 12]];
+      // [CSS pixels, seconds, touchmoves]: thumb swipes of a quarter second, the quick
+      // short one of eight moves, and slow deliberate ones.
+      const swipes = [[80, 0.25, 10], [120, 0.25, 8], [100, 0.25, 16], [80, 0.2, 8], [80, 0.6, 24], [120, 0.8, 32]];
       let move = first;
       for (const [length, seconds, moves] of swipes) {
         const before = s.swipes;

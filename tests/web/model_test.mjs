@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
-import {canvasBox, remoteConfigDocument, root, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
+import {canvasBox, phone as phonePreset, remoteConfigDocument, root, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
 
 const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");
 let browser, phone, page, touch, centre, errors = [];
@@ -39,11 +39,11 @@ async function roll(direction, rolls) {
 
 before(async () => {
   browser = await startBrowser({"/remote-config.json": remoteConfigDocument()});
-  phone = await browser.newPhone();
+  // The phone's storage holds the progress before the page first opens.
+  const origin = new URL(browser.url).origin;
+  phone = await browser.browser.newContext({...phonePreset, storageState: {cookies: [], origins: [
+    {origin, localStorage: [{name: "tessary/prefs.json", value: JSON.stringify(prefs)}]}]}});
   page = await phone.newPage();
-  // The progress is written from another document of the site before the game runs.
-  await page.goto(`${browser.url}manifest.webmanifest`);
-  await page.evaluate((p) => localStorage.setItem("tessary/prefs.json", JSON.stringify(p)), prefs);
   page.on("pageerror", (error) => errors.push(String(error)));
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());

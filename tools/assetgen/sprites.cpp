@@ -48,17 +48,27 @@ void WithShadow(Image& im, const Raster::Sdf& shape, const vec4& color, float bl
 
 // --- The board ---
 
-Image TileLayer() {  // a faint sheen and rim that make a floor tile read as a tile
+// Both tile sprites cover a whole cell and leave its middle clear, so the face's own
+// colour is what a player compares there.
+Image TileSocket() {  // an unpainted tile: a faint inset outline, so cells can be counted
   Image im(128, 128);
   const vec2 c = Centre(im);
-  im.Fill([&](vec2 p) { return Raster::Ring(p, c, 0.0f, 0.0f) * 0 + Raster::RoundBox(p, c, vec2(60), 14); },
-          vec4(1, 1, 1, 0.10f));
-  im.Fill([&](vec2 p) { return std::fabs(Raster::RoundBox(p, c, vec2(56), 12)) - 1.5f; }, vec4(1, 1, 1, 0.35f));
-  im.Fill([&](vec2 p) { return Raster::Capsule(p, {30, 28}, {58, 22}, 5); }, vec4(1, 1, 1, 0.22f), 3);
+  im.Fill([&](vec2 p) { return std::fabs(Raster::RoundBox(p, c, vec2(54), 12)) - 1.5f; }, vec4(1, 1, 1, 0.16f));
   return im;
 }
 
-// Markers that mean nothing in play: barely there, so no one takes them for goals.
+Image TileRaised() {  // a painted tile: a bevelled face, lit from the top left, and an inset frame
+  Image im(128, 128);
+  const vec2 c = Centre(im);
+  const auto band = [&](vec2 p) { return std::max(Raster::RoundBox(p, c, vec2(62), 10), -Raster::RoundBox(p, c, vec2(52), 6)); };
+  // Light along the top and left edges, shade along the bottom and right.
+  im.Fill([&](vec2 p) { return std::max(band(p), (p.x - c.x) + (p.y - c.y)); }, vec4(1, 1, 1, 0.50f));
+  im.Fill([&](vec2 p) { return std::max(band(p), -((p.x - c.x) + (p.y - c.y))); }, vec4(0, 0, 0, 0.28f));
+  im.Fill([&](vec2 p) { return std::fabs(Raster::RoundBox(p, c, vec2(38), 8)) - 2.5f; }, vec4(1, 1, 1, 0.55f));
+  return im;
+}
+
+// The level editor's marker tiles (the tileset); the game draws no markers.
 const vec4 kQuiet = Rgb(120, 124, 150, 0.16f);
 
 Image EndPoint() {
@@ -439,11 +449,8 @@ bool WriteSprites(const std::filesystem::path& assets) {
     sprites.push_back({std::move(names), std::move(im), border});
   };
   // The board.
-  add({"tile_layer"}, TileLayer());
-  add({"end_point"}, EndPoint());
-  add({"grid"}, GridMarker());
-  add({"color_grid"}, ColorGridMarker());
-  add({"plus_grid"}, PlusGridMarker());
+  add({"tile_socket"}, TileSocket());
+  add({"tile_raised"}, TileRaised());
   add({"paint_splash"}, PaintSplash());
   for (int n = 1; n <= 9; ++n) add({"hint/number_" + std::to_string(n)}, HintNumber(n));
   // Effects.

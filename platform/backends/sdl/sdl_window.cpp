@@ -42,6 +42,20 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   SDL_GL_MakeCurrent(w->_window, w->_context);
   w->_vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  // Shown at once, while the renderer and the game are still being built: drawn when the
+  // window is first exposed (a frame swapped before that is lost), within a fifth of a
+  // second. The events stay queued for the host.
+  const Uint32 until = SDL_GetTicks() + 200;
+  for (bool exposed = false; !exposed && SDL_GetTicks() < until;) {
+    SDL_PumpEvents();
+    SDL_Event events[16];
+    const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i) exposed = exposed || events[i].window.event == SDL_WINDOWEVENT_EXPOSED;
+    if (!exposed) SDL_Delay(2);
+  }
+  glClearColor(o.firstColor.r, o.firstColor.g, o.firstColor.b, o.firstColor.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(w->_window);
   return w;
 }
 

@@ -20,6 +20,8 @@ struct WindowOptions {
   int height = 960;  // points
   int multisample = 4;  // samples for smooth edges; 0: none (used when asked ones fail)
   bool vsync = true;
+  // What the window shows from the moment it opens until the first frame is drawn.
+  glm::vec4 firstColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 class Window {

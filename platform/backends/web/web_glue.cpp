@@ -292,3 +292,20 @@ EM_JS(void, web_install_test_hook, (void), {
     trace : function(on) { return query(on ? "trace on" : "trace off"); }
   };
 });
+
+EM_JS(void, web_safe_insets, (double* left, double* bottom, double* right, double* top), {
+  // A hidden probe padded by the insets reports them through its computed style.
+  var probe = document.getElementById("tessary-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "tessary-safe-area";
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  HEAPF64[left >> 3] = parseFloat(style.paddingLeft) || 0;
+  HEAPF64[bottom >> 3] = parseFloat(style.paddingBottom) || 0;
+  HEAPF64[right >> 3] = parseFloat(style.paddingRight) || 0;
+  HEAPF64[top >> 3] = parseFloat(style.paddingTop) || 0;
+});

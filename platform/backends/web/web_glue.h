@@ -46,6 +46,8 @@ void web_vibrate(int milliseconds);
 // --- Page -------------------------------------------------------------------------
 // Where the canvas's top-left corner is in the window, CSS pixels.
 void web_canvas_origin(double* left, double* top);
+// The safe area's insets (CSS env(safe-area-inset-*)), CSS pixels.
+void web_safe_insets(double* left, double* bottom, double* right, double* top);
 // The first frame is drawn: the loading indicator goes.
 void web_page_ready(void);
 // The game cannot run or go on: the loading indicator's place says so instead.

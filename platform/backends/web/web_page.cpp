@@ -13,6 +13,7 @@
 #include "platform/backends/web/web_glue.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 
 namespace platform::web {
 namespace {
@@ -57,6 +58,10 @@ void Resize() {
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   web_canvas_origin(&p.left, &p.top);
   p.scale = cssWidth > 0 ? width / cssWidth : ratio;
+  double l = 0, b = 0, r = 0, t = 0;
+  web_safe_insets(&l, &b, &r, &t);
+  platform::Screen::SetSafeInsets({static_cast<float>(l * p.scale), static_cast<float>(b * p.scale),
+                                   static_cast<float>(r * p.scale), static_cast<float>(t * p.scale)});
   if (width == p.width && height == p.height) return;
   p.width = width;
   p.height = height;
