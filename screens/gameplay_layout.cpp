@@ -30,6 +30,7 @@ constexpr float kTutorialWidth = 360.0f;
 // Fonts (canvas units) of the caption and the tutorial's line, upright and wide.
 constexpr int kCaptionFont = 44, kCaptionFontWide = 36;
 constexpr int kTutorialFont = 30, kTutorialFontWide = 24;
+constexpr int kCounterFont = 26, kCounterFontWide = 20;  // the wide column is two buttons wide
 // How far the fingertip of the tutorial's hand sits above the hand's centre, units.
 constexpr float kFingertip = 40.0f;
 constexpr float kHandCells = 1.5f;  // how far the hand swipes, board cells
@@ -172,6 +173,7 @@ void GameplayLayout::place() {
   PlaceRect(_parts.counter.get(), _layout.counter);
   SetFont(_parts.levelText.get(), _layout.wide ? kCaptionFontWide : kCaptionFont);
   SetFont(_parts.tutorialText.get(), _layout.wide ? kTutorialFontWide : kTutorialFont);
+  SetFont(_parts.counter.get(), _layout.wide ? kCounterFontWide : kCounterFont);
 }
 
 // Fits the board (rim and a standing block included) into the layout's board area:
