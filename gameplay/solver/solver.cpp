@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <unordered_set>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -23,8 +24,15 @@ struct Mask {
   bool Has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
   int Count() const {
     int n = 0;
-    for (int k = 0; k < W; ++k) n += std::popcount(w[k]);
+    for (int k = 0; k < W; ++k) n += Bits(w[k]);
     return n;
+  }
+  // std::popcount is a library call where the target has no instruction for it.
+  static int Bits(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
   }
   bool operator==(const Mask&) const = default;
   uint64_t Hash() const {
@@ -96,8 +104,11 @@ class Search final : public Searcher {
     counts.narrow = And(open, corridor_).Count();
     counts.single = And(open, standingOnly_).Count();
 
+    // A narrow beam first: the proof usually beats it. Only a search that runs out
+    // of budget pays for the wide one, whose answer it then gives.
+    const size_t narrow = std::min<size_t>(opt_.beamWidth, kFirstBeam);
     sol.status = Solution::Status::Bounded;
-    sol.moves = Beam(startNode, start, counts);
+    sol.moves = Beam(startNode, start, counts, narrow, false);
     sol.rolls = static_cast<int>(sol.moves.size());
 
     int threshold = Bound(startNode, start, counts);
@@ -105,13 +116,23 @@ class Search final : public Searcher {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
       if (r == kFound) {
-        sol.rolls = threshold;
         sol.moves = Spell(startNode, start);
+        sol.rolls = static_cast<int>(sol.moves.size());
         break;
       }
       if (r == kOutOfBudget) {
+        if (opt_.beamWidth > narrow) {
+          std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
+          if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+          sol.rolls = static_cast<int>(sol.moves.size());
+        }
         sol.lowerBound = threshold;
         sol.nodes = nodes_;
+        // The best found may already meet the bound proven so far.
+        if (sol.rolls <= sol.lowerBound) {
+          sol.status = Solution::Status::Optimal;
+          sol.lowerBound = sol.rolls;
+        }
         return sol;
       }
       if (r >= kInf) return Solution{};
@@ -129,6 +150,7 @@ class Search final : public Searcher {
   static constexpr uint8_t kUnreachable = 255;
   static constexpr int kFound = -1;
   static constexpr int kOutOfBudget = -2;
+  static constexpr size_t kFirstBeam = 8;
 
   // Open cells in all, in narrow places and where only a standing block goes: kept
   // up to date landing by landing instead of counted again.
@@ -192,6 +214,28 @@ class Search final : public Searcher {
     }
     for (int c = 0; c < g_.floorCount; ++c)
       if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    // Lanes: lying poses joined by sideways rolls, each as the cells it covers.
+    {
+      std::vector<int> lane(static_cast<size_t>(n_), -1);
+      for (int s = 0; s < n_; ++s) {
+        if (g_.nodes[static_cast<size_t>(s)].cover[1] == PoseGraph::kNone || lane[static_cast<size_t>(s)] >= 0) continue;
+        const int id = static_cast<int>(lanes_.size());
+        lanes_.emplace_back();
+        std::vector<int> stack{s};
+        lane[static_cast<size_t>(s)] = id;
+        while (!stack.empty()) {
+          const int x = stack.back();
+          stack.pop_back();
+          for (int c : g_.nodes[static_cast<size_t>(x)].cover) lanes_.back().Set(c);
+          for (int t : g_.nodes[static_cast<size_t>(x)].next)
+            if (t != PoseGraph::kNone && g_.nodes[static_cast<size_t>(t)].cover[1] != PoseGraph::kNone &&
+                lane[static_cast<size_t>(t)] < 0) {
+              lane[static_cast<size_t>(t)] = id;
+              stack.push_back(t);
+            }
+        }
+      }
+    }
     dominoes_.assign(fc, {});
     feeders_.assign(static_cast<size_t>(n_), {});
     for (int s = 0; s < n_; ++s) {
@@ -286,9 +330,43 @@ class Search final : public Searcher {
     }
     const int travel = std::max(near - 1, 0);
     const int cheap = std::max(far, travel + count);
-    // The group count costs a walk over the open cells: only when it may cut.
+    // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
-    return std::max(cheap, Shape(node, open, u, travel, limit));
+    const int tour = std::max(cheap, Tour(node, open, order[i]));
+    if (tour > limit) return tour;
+    return std::max(tour, Shape(node, open, u, travel, limit));
+  }
+
+  // The block must get over each of a few open cells far apart: the shortest way
+  // through them in any order, each leg the fewest rolls between poses over them.
+  int Tour(int node, const M& open, int farthest) const {
+    constexpr int kStops = 4;
+    const size_t fc = static_cast<size_t>(g_.floorCount);
+    int stop[kStops] = {farthest};
+    int count = 1;
+    for (; count < kStops; ++count) {
+      int pick = -1, best = 0;
+      for (int k = 0; k < W; ++k)
+        for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) {
+          const int c = k * 64 + std::countr_zero(bits);
+          int d = kInf;
+          for (int j = 0; j < count; ++j) d = std::min(d, static_cast<int>(cellDist_[static_cast<size_t>(stop[j]) * fc + static_cast<size_t>(c)]));
+          if (d > best) best = d, pick = c;
+        }
+      if (pick < 0) break;
+      stop[count] = pick;
+    }
+    if (count < 2) return 0;
+    int perm[kStops];
+    for (int j = 0; j < count; ++j) perm[j] = j;
+    int best = kInf;
+    do {
+      int len = far_[Offset(stop[perm[0]], node)];
+      for (int j = 1; j < count && len < best; ++j)
+        len += cellDist_[static_cast<size_t>(stop[perm[j - 1]]) * fc + static_cast<size_t>(stop[perm[j]])];
+      best = std::min(best, len);
+    } while (std::next_permutation(perm, perm + count));
+    return best;
   }
 
   // Landings that paint one cell or none (B1 and Z below) are what makes a board
@@ -307,6 +385,8 @@ class Search final : public Searcher {
     ++nodes_;
     M rest = open;
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
+    byGroup_.clear();
+    groupStart_.clear();
     int groups = 0, odd = 0;
     for (int k = 0; k < W; ++k) {
       while (rest.w[k]) {
@@ -314,6 +394,7 @@ class Search final : public Searcher {
         M grow;
         grow.Set(first);
         int size = 0;
+        groupStart_.push_back(static_cast<int>(byGroup_.size()));
         while (true) {
           M next;
           for (int q = 0; q < W; ++q) {
@@ -324,6 +405,7 @@ class Search final : public Searcher {
               const int x = q * 64 + std::countr_zero(bits);
               bits &= bits - 1;
               groupOf_[static_cast<size_t>(x)] = groups;
+              byGroup_.push_back(x);
               const M& p = partners_[static_cast<size_t>(x)];
               for (int r = 0; r < W; ++r) next.w[r] |= p.w[r];
             }
@@ -362,8 +444,10 @@ class Search final : public Searcher {
       }
     }
 
+    const int stands = Stands(open, u);
     auto landings = [&](int between) {
-      const int weak = std::max(odd, (starved + isolated - 2 - 2 * between + 2) / 3);
+      // Standing landings may paint nothing, as rolls between groups do: those count once.
+      const int weak = std::max({odd, stands - between, (starved + isolated - 2 - 2 * between + 2) / 3});
       return between + (u + weak + 1) / 2;
     };
     // The tree costs a pass over pairs of open cells: only when it may cut.
@@ -372,30 +456,52 @@ class Search final : public Searcher {
     return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
   }
 
+  // Standing landings the open cells need at least: a run of lying landings rolls
+  // sideways along one line of lying poses (a lane), so paints only open cells of that
+  // lane, and runs are parted by standing landings. With S of them, S + 1 runs paint
+  // at most the open cells of the S + 1 fullest lanes, the standing ones S more.
+  int Stands(const M& open, int u) {
+    laneOpen_.clear();
+    for (const M& lane : lanes_) {
+      const int n = And(lane, open).Count();
+      if (n > 0) laneOpen_.push_back(n);
+    }
+    // The answer is small, so the fullest lanes are picked one at a time.
+    int painted = 0;
+    for (size_t s = 0; s < laneOpen_.size(); ++s) {
+      std::swap(laneOpen_[s], *std::max_element(laneOpen_.begin() + static_cast<std::ptrdiff_t>(s), laneOpen_.end()));
+      painted += laneOpen_[s];
+      if (painted + static_cast<int>(s) >= u) return static_cast<int>(s);
+    }
+    // Lanes alone cannot paint it all: the rest takes a standing landing a cell.
+    const int runs = static_cast<int>(laneOpen_.size());
+    return std::max(runs - 1, 0) + std::max(0, u - painted - std::max(runs - 1, 0));
+  }
+
   // Prim's tree over the block (vertex `groups`) and the groups of open cells, edges
   // the fewest rolls between them less one, at least zero.
   int Spanning(int node, const M& open, int groups) {
     const int v = groups + 1;
-    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 512;
+    nodes_ += 1 + static_cast<uint64_t>(open.Count() * open.Count() + v * v) / 1024;
     edge_.assign(static_cast<size_t>(v * v), kInf);
     auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
-    std::vector<int>& cells = cellsScratch_;
-    cells.clear();
-    for (int k = 0; k < W; ++k)
-      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) cells.push_back(k * 64 + std::countr_zero(bits));
+    // Cells come group by group (Shape), so each pair of groups is met once, with
+    // the lower group first, and no pair inside a group is looked at.
+    const std::vector<int>& cells = byGroup_;
+    groupStart_.push_back(static_cast<int>(cells.size()));
     const size_t fc = static_cast<size_t>(g_.floorCount);
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const int a = cells[i], ga = groupOf_[static_cast<size_t>(a)];
-      int& s = at(ga, groups);
-      s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
-      const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
-      for (size_t j = i + 1; j < cells.size(); ++j) {
-        const int b = cells[j], gb = groupOf_[static_cast<size_t>(b)];
-        if (ga == gb) continue;
-        int& e = at(std::min(ga, gb), std::max(ga, gb));
-        e = std::min(e, static_cast<int>(row[b]));
+    for (int ga = 0; ga < groups; ++ga)
+      for (int i = groupStart_[static_cast<size_t>(ga)]; i < groupStart_[static_cast<size_t>(ga) + 1]; ++i) {
+        const int a = cells[static_cast<size_t>(i)];
+        int& s = at(ga, groups);
+        s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+        const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
+        for (int gb = ga + 1; gb < groups; ++gb) {
+          int& e = at(ga, gb);
+          for (int j = groupStart_[static_cast<size_t>(gb)]; j < groupStart_[static_cast<size_t>(gb) + 1]; ++j)
+            e = std::min(e, static_cast<int>(row[cells[static_cast<size_t>(j)]]));
+        }
       }
-    }
     std::vector<int>& key = keyScratch_;
     key.assign(static_cast<size_t>(v), kInf);
     std::vector<bool> in(static_cast<size_t>(v), false);
@@ -591,7 +697,8 @@ class Search final : public Searcher {
   // A quick upper bound that also stands in when the proof runs out of budget: a beam
   // of the most promising states (fewest rolls plus bound), one painting landing at
   // a time.
-  std::string Beam(int startNode, const M& start, const Counts& counts) {
+  // `full`: rank by the whole bound rather than its quick part.
+  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full) {
     struct Item {
       M painted;
       Counts counts;
@@ -605,7 +712,6 @@ class Search final : public Searcher {
     int done = start == full_ ? 0 : -1;
     std::vector<Child> kids;
     std::vector<Item> next;
-    const size_t width = opt_.beamWidth;
     while (done < 0 && !layer.empty()) {
       next.clear();
       for (int at : layer) {
@@ -614,7 +720,7 @@ class Search final : public Searcher {
         nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
-          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts), at});
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at});
         }
       }
       std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
@@ -647,12 +753,14 @@ class Search final : public Searcher {
   M standingOnly_;
   M corridor_;  // narrow cells, see CountBound
   std::vector<M> partners_;  // per cell, the cells a lying block covers with it
+  std::vector<M> lanes_;     // see Stands
+  std::vector<int> laneOpen_;
   std::vector<std::vector<std::pair<int, int>>> dominoes_;  // per cell: (other cell, lying node)
   std::vector<std::vector<std::pair<int, int>>> feeders_;   // per lying node: cells of lying nodes rolling onto it
   std::vector<uint16_t> farOrder_;
   std::vector<uint8_t> far_;
   std::vector<uint8_t> cellDist_;
-  std::vector<int> groupOf_, edge_, cellsScratch_, keyScratch_;
+  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_;
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
   std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
@@ -688,6 +796,7 @@ SolveOptions HintOptions() {
   SolveOptions o;
   o.nodeBudget = 60'000;
   o.tableBytes = size_t{4} << 20;
+  o.beamWidth = 8;
   return o;
 }
 

@@ -4,10 +4,12 @@
 // the game asks it for the way on from where the player stands (hints).
 //
 //   const PoseGraph g = PoseGraph::Build(width, height, floor, Pose{start});
-//   Solution best = Solve(g);                              // from the start
-//   Solution next = SolveFrom(g, pose, isPainted, {.nodeBudget = 200'000});
-//   // next.moves: 'U', 'D', 'L', 'R' per roll from `pose`; optimal when
-//   // next.status == Optimal, else the best sequence found within the budget.
+//   Solution best = Solve(g);                                   // from the start
+//   Solution next = SolveFrom(g, pose, isPainted, HintOptions());
+//   Session hints(g, HintOptions());                            // or, asked after every roll:
+//   Solution again = hints.From(pose, isPainted);
+//   // moves: 'U', 'D', 'L', 'R' per roll from `pose`; optimal when status == Optimal,
+//   // else the best sequence found within the budget (and a proven lowerBound).
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,7 @@ struct SolveOptions {
   uint64_t nodeBudget = 20'000'000;  // search nodes before giving up on a proof
   double timeBudgetMs = 0;           // wall-clock limit on the proof as well; 0 for none
   size_t tableBytes = size_t{64} << 20;  // most memory the table of proven bounds takes
-  size_t beamWidth = 16;             // states kept per step by the first, quick answer
+  size_t beamWidth = 64;             // states kept per step by the answer given when unproven
 };
 
 struct Solution {

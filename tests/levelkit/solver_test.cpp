@@ -168,6 +168,28 @@ TEST(SolverTest, SessionAnswersLikeAFreshSearchAlongAPath) {
   }
 }
 
+// Standing landings that paint nothing are the rolls between groups of open cells
+// too: counted twice, this state's bound once came out above its optimum.
+TEST(SolverTest, StandingAndTravelBetweenGroupsCountOnce) {
+  const Level l = LevelFromAscii(
+      "####..\n"
+      "######\n"
+      "S#####\n"
+      "##.###\n");
+  const StateGraph g = StateGraph::Build(l, l.Starts().front());
+  // Column 0 above the bottom row is painted; the block lies over (1,1) and (2,1).
+  const Pose lying = BR::Roll(Pose{{0, 1}}, Direction::Right);
+  ASSERT_EQ(BR::Footprint(lying), BR::CellList(Cell{1, 1}, Cell{2, 1}));
+  auto painted = [](Cell c) { return c.x == 0 && c.z >= 1; };
+  uint64_t mask = 0;
+  for (int c = 0; c < g.floorCount; ++c)
+    if (painted(g.floorCells[static_cast<size_t>(c)])) mask |= uint64_t{1} << c;
+  const Solution s = SolveFrom(g, lying, painted);
+  EXPECT_EQ(s.status, Solution::Status::Optimal);
+  EXPECT_EQ(s.rolls, BruteForce(g, g.NodeOf(lying), mask));
+  EXPECT_EQ(s.rolls, 12);
+}
+
 TEST(SolverTest, FromAFinishedStateOrAnUnreachablePose) {
   const Level l = LevelFromAscii("S##\n");
   const StateGraph g = StateGraph::Build(l, l.Starts().front());
