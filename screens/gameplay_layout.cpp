@@ -86,7 +86,8 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
         inRow ? top - b / 2.0f - kCaption.y / 2.0f
               : std::min({l.restart.y, l.undo.y, l.hint.y}) - kGap - kCaption.y;
     l.levelText = {W / 2.0f - captionWidth / 2.0f, captionY, captionWidth, kCaption.y};
-    l.counter = {l.levelText.x, l.levelText.y - kCounterHeight, l.levelText.z, kCounterHeight};
+    // A hair apart, so the two rectangles never share an edge's rounding.
+    l.counter = {l.levelText.x, l.levelText.y - 2.0f - kCounterHeight, l.levelText.z, kCounterHeight};
     const float barBottom = std::min(l.restart.y, l.counter.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
