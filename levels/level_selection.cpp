@@ -130,14 +130,16 @@ std::vector<std::string> LevelSelection::resetIgnoreLevelsIfAny(const Catalogue&
     return list;
   }
 
-  LevelPoolMap pools = catalogue.levelPools;
-  for (auto& [number, pool] : pools) {
+  // Only the pools the formula draws from can run out: an empty pool it never names
+  // must not wipe the list at every draw. When one has run out the list starts over
+  // from the default levels, which a pool draw never gives.
+  const auto& formula = catalogue.poolFormula;
+  for (const auto& [number, names] : catalogue.levelPools) {
+    if (std::find(formula.begin(), formula.end(), number) == formula.end()) continue;
+    LevelList pool = names;
     for (const std::string& name : *stored) RemoveFirst(pool, name);
-  }
-  // Every pool counts, also the ones the formula never names.
-  for (const auto& [number, pool] : pools) {
     if (pool.empty()) {
-      std::vector<std::string> list;
+      std::vector<std::string> list(catalogue.defaultLevels.begin(), catalogue.defaultLevels.end());
       PlayerPrefHelper::SaveIgnoreLevels(list);
       return list;
     }

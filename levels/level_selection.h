@@ -47,8 +47,9 @@ class LevelSelection {
   static bool IsInCatalogue(const Catalogue& catalogue, const std::string& name);
 
   // The ignore list for the next draw: the default levels when none is stored yet (so
-  // the first draw never repeats them), a new empty list as soon as some pool has no
-  // level outside the stored one, else the stored list unchanged.
+  // the first draw never repeats them); the default levels again as soon as a pool the
+  // formula draws from has no level outside the stored list; else the stored list
+  // unchanged. So no level comes back until its pool has run out.
   static std::vector<std::string> resetIgnoreLevelsIfAny();
   static std::vector<std::string> resetIgnoreLevelsIfAny(const Catalogue& catalogue);
 

@@ -19,6 +19,7 @@
 #include "levels/x_random.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/sdk/mobile_ads.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "screens/framework/scene_manager.h"
@@ -253,7 +254,11 @@ void GameplayController::onSettings() {
   ZZ::SceneManager::View(C::Scenes::Popups::Settings, false, true, data);
 }
 
-void GameplayController::OnKeyBack() { onSettings(); }
+void GameplayController::OnKeyBack() {
+  // A video on screen takes the whole window: Back must not open the settings unseen under it.
+  if (platform::MobileAds::CurrentOverlay().Showing()) return;
+  onSettings();
+}
 
 void GameplayController::updateUI() {
   updateRolls();

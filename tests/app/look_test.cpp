@@ -284,9 +284,13 @@ TEST_F(LookTest, TheGameplayScreenFitsEverySizeAndOrientation) {
     for (const DrawItem& i : list.items) {
       const std::string piece = PieceOf(i.objectId);
       if (piece != Gameplay::BoardTemplates::FloorTile && piece != Gameplay::BoardTemplates::Boundary) continue;
-      const glm::vec4 clip = vp * i.world[3];
-      const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
-      board = {std::min(board.x, p.x), std::min(board.y, p.y), std::max(board.z, p.x), std::max(board.w, p.y)};
+      // The cell's corners, not its centre: the board's size is what a player sees.
+      const float half = C::GameplayConfig::TileWidth / 2.0f;
+      for (const glm::vec2 corner : {glm::vec2(-half, -half), glm::vec2(-half, half), glm::vec2(half, -half), glm::vec2(half, half)}) {
+        const glm::vec4 clip = vp * (i.world[3] + glm::vec4(corner.x, 0.0f, corner.y, 0.0f));
+        const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+        board = {std::min(board.x, p.x), std::min(board.y, p.y), std::max(board.z, p.x), std::max(board.w, p.y)};
+      }
     }
     const glm::vec4 boardRect{board.x, board.y, board.z - board.x, board.w - board.y};
     EXPECT_TRUE(Inside(boardRect - safeOrigin, safe)) << "board inside the safe area " << Show(boardRect);

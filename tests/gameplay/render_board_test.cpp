@@ -167,7 +167,8 @@ TEST_F(RenderBoardTest, TheBoardCameraShowsEveryTileOfTheWidestLevels) {
   } screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {540, 960}};
   bool started = false;
   for (const Case& screen : screens) {
-    for (const char* level : {"level_easy_1", "level_hard_13", "level_hard_45"}) {
+    // The smallest board, the widest (9 x 9) and the tallest (8 x 12).
+    for (const char* level : {"level_easy_1", "level_hard_43", "level_bonus_71"}) {
       SCOPED_TRACE(std::string(level) + " on " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
       Screen::SetSize(screen.width, screen.height, 420);
       Data::PlayerPrefHelper::SetCurrentLevelMapId(level);

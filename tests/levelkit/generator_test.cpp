@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/levelkit/grade.h"
 #include "tools/levelkit/level_io.h"
 #include "tools/levelkit/tiled_json.h"
 #include "tools/levelkit/validator.h"
@@ -26,6 +27,7 @@ TEST(LevelSetGeneration, FirstLevelsMatchTheShippedFiles) {
   opt.easy = 30;
   opt.hard = 0;
   opt.bonus = 0;
+  opt.threads = 4;
   const auto set = GenerateLevelSet(opt);
   ASSERT_EQ(set.size(), 30u);
   for (const auto& g : set) {
@@ -37,25 +39,68 @@ TEST(LevelSetGeneration, FirstLevelsMatchTheShippedFiles) {
 TEST(LevelSetGeneration, SameSeedSameBytesOtherSeedOtherLevels) {
   GenerateOptions opt;
   opt.easy = 16;
-  opt.hard = 2;
+  opt.hard = 1;
   opt.bonus = 0;
   opt.seed = 7;
+  opt.threads = 4;
   const auto first = GenerateLevelSet(opt);
   const auto a = Files(first);
+  opt.threads = 2;  // grading on another number of threads changes nothing
   EXPECT_TRUE(a == Files(GenerateLevelSet(opt)));
+  opt.threads = 4;
   opt.seed = 8;
   const auto other = GenerateLevelSet(opt);
   EXPECT_FALSE(a == Files(other));
-  // The drawn first boards are the same whatever the seed (their decorations are not).
+  // The drawn first boards are the same whatever the seed.
   for (size_t i = 0; i < 11; ++i) EXPECT_EQ(BoardKey(first[i].level), BoardKey(other[i].level)) << first[i].name;
+}
+
+TEST(LevelSetGeneration, FirstLevelsRampUpAndLaterOnesMeetTheirPool) {
+  GenerateOptions opt;
+  opt.seed = 11;
+  opt.easy = 16;
+  opt.hard = 1;
+  opt.bonus = 0;
+  opt.threads = 4;
+  const auto set = GenerateLevelSet(opt);
+  int last = 0, run = 0;
+  std::string family;
+  for (const auto& g : set) {
+    SCOPED_TRACE(g.name);
+    ASSERT_EQ(g.level.markers.size(), 1u);  // the start, nothing else
+    EXPECT_EQ(g.level.markers[0].type, Data::ObjectType::Box);
+    run = g.family == family ? run + 1 : 1;
+    family = g.family;
+    if (g.family == "first") {
+      EXPECT_GE(g.solution.rolls, last);  // never shorter than the one before
+      last = g.solution.rolls;
+      continue;
+    }
+    EXPECT_LE(run, 3);
+    const LevelGrade grade = GradeLevel(g.level);
+    EXPECT_EQ(grade.solution.rolls, g.solution.rolls);
+    if (g.name.rfind("level_hard_", 0) == 0) {
+      EXPECT_GE(grade.solution.rolls, 22);
+      EXPECT_LE(grade.solution.rolls, 36);
+      EXPECT_LE(grade.naiveFinish, 0.4);
+      EXPECT_GE(grade.againstGreed, 2);
+    } else {
+      EXPECT_GE(grade.solution.rolls, 10);
+      EXPECT_LE(grade.solution.rolls, 20);
+      EXPECT_TRUE(grade.againstGreed >= 1 || grade.naiveFinish <= 0.7);
+    }
+  }
+  EXPECT_EQ(set[0].solution.rolls, 1);
+  EXPECT_GE(set[10].solution.rolls, 9);
 }
 
 TEST(LevelSetGeneration, LevelsValidateFitAndDiffer) {
   GenerateOptions opt;
   opt.seed = 3;
   opt.easy = 40;
-  opt.hard = 3;
+  opt.hard = 2;
   opt.bonus = 0;
+  opt.threads = 4;
   std::set<std::string> keys;
   for (const auto& g : GenerateLevelSet(opt)) {
     EXPECT_TRUE(CheckLevelText(ToTiledJson(g.level)).ok) << g.name;

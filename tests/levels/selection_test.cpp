@@ -71,6 +71,7 @@ TEST_F(Selection, FreshStoreRunsDefaultsThenPoolsByTheFormula) {
   const std::vector<Expect> expected = {
       {12, 1, 0}, {13, 1, 1}, {14, 1, 2}, {15, 2, 3}, {16, 1, 0},
   };
+  Names drawn;
   for (int level = 2; level <= 16; ++level) {
     EXPECT_EQ(PlayerPrefHelper::CompleteCurrentLevel(), level);
     const std::string name = LevelSelection::generateLevelMap();
@@ -93,9 +94,12 @@ TEST_F(Selection, FreshStoreRunsDefaultsThenPoolsByTheFormula) {
       ignore.push_back(name);
       EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), ignore);
     } else {
-      // Pools 3 to 5 are empty, so every later draw starts a new list.
-      EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), Names{name});
+      // Every draw joins the list: the empty pools 3 to 5 are not drawn from and do
+      // not start it over.
+      drawn.push_back(name);
+      EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), drawn);
     }
+    if (level == 12) drawn = *PlayerPrefHelper::GetIgnoreLevels();
   }
   // Draws work on copies: the catalogue is as built.
   EXPECT_EQ(Pool(1).size(), 237u);
@@ -172,8 +176,43 @@ TEST_F(Selection, StoredIgnoreListIsKeptWhileEveryPoolHasLevelsLeft) {
   EXPECT_EQ(saves(), before);  // not written again
 
   PlayerPrefHelper::SaveIgnoreLevels({"b1", "c1"});  // empties pool 2
-  EXPECT_EQ(LevelSelection::resetIgnoreLevelsIfAny(small.get()), Names{});
-  EXPECT_EQ(Prefs::GetString(GameConfig::IgnoreLevels), "[]");
+  EXPECT_EQ(LevelSelection::resetIgnoreLevelsIfAny(small.get()), small.defaults);
+  EXPECT_EQ(Prefs::GetString(GameConfig::IgnoreLevels), "[\"a1\",\"a2\"]");
+}
+
+TEST_F(Selection, OnlyPoolsTheFormulaDrawsFromCanStartTheListOver) {
+  SmallCatalogue small;
+  small.pools[4] = {};  // never drawn from
+  PlayerPrefHelper::SaveIgnoreLevels({"x", "x", "y"});  // pool 3 used up, also not drawn from
+  EXPECT_EQ(LevelSelection::resetIgnoreLevelsIfAny(small.get()), (Names{"x", "x", "y"}));
+
+  small.formula = {1, 3};
+  EXPECT_EQ(LevelSelection::resetIgnoreLevelsIfAny(small.get()), small.defaults);
+}
+
+// The game's own catalogue, played from a new installation until pool 1 runs out:
+// no level comes back before then, no default level after the eleventh, and the
+// start-over still avoids the default levels.
+TEST_F(Selection, NoLevelRepeatsUntilItsPoolRunsOut) {
+  PlayerPrefHelper::SetCurrentLevelMapId(LevelSelection::generateLevelMap());
+  std::set<std::string> played{PlayerPrefHelper::GetCurrentLevelMapId()};
+  // Pool 1 is drawn three times in four: its 226 levels last 301 draws.
+  const int firstPool = static_cast<int>(Pool(1).size() - Defaults().size());
+  const int draws = (firstPool - 1) / 3 * 4 + (firstPool - 1) % 3 + 1;
+  for (int level = 2; level <= 11 + draws; ++level) {
+    const std::string name = LevelSelection::AdvanceLevel();
+    ASSERT_TRUE(played.insert(name).second) << "level " << level << " repeats " << name;
+    if (level > 11) {
+      ASSERT_FALSE(Contains(Defaults(), name)) << "level " << level;
+    }
+  }
+  // Pool 1 has run out: the next draws start over, still without a default level.
+  for (int more = 0; more < 40; ++more) {
+    const std::string name = LevelSelection::AdvanceLevel();
+    ASSERT_FALSE(Contains(Defaults(), name)) << name;
+  }
+  const std::string stored = Prefs::GetString(GameConfig::IgnoreLevels);
+  EXPECT_EQ(stored.rfind("[\"level_easy_1\",\"level_easy_2\",", 0), 0u) << stored;
 }
 
 TEST_F(Selection, DrawAvoidsTheIgnoreListThenStartsOverWhenAPoolRunsOut) {
@@ -184,9 +223,10 @@ TEST_F(Selection, DrawAvoidsTheIgnoreListThenStartsOverWhenAPoolRunsOut) {
   EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), (Names{"a1", "a2", "b1", "b2"}));
   EXPECT_EQ(PlayerPrefHelper::GetCurrentPoolIndex(), 0);
 
-  // Pool 1 is now used up: the list starts over, and position 1 names pool 2.
+  // Pool 1 is now used up: the list starts over from the defaults, and position 1
+  // names pool 2.
   EXPECT_EQ(LevelSelection::generateLevelMap(small.get()), "c1");
-  EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), Names{"c1"});
+  EXPECT_EQ(PlayerPrefHelper::GetIgnoreLevels(), (Names{"a1", "a2", "c1"}));
   EXPECT_EQ(PlayerPrefHelper::GetCurrentPoolIndex(), 1);
 }
 

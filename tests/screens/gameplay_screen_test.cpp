@@ -418,6 +418,22 @@ TEST_F(RewardedSkip, TheSkipWaitsForALoadedVideoAndItsRewardCompletesTheLevel) {
   EXPECT_EQ(Data::PlayerPrefHelper::GetGameOverCount(), 1);
 }
 
+TEST_F(RewardedSkip, BackWhileAVideoPlaysOpensNothingUnderIt) {
+  config.adsVideoSeconds = 5;  // still playing when Back comes
+  sdk::ServicesConfig::Set(config);
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
+  PlayFor(10.1f);
+  ASSERT_TRUE(screen->SkipBt->IsEnable());
+  TapSkip();
+  ASSERT_TRUE(WaitFor([&] { return MobileAds::CurrentOverlay().Showing(); }));
+  Input::Feed().KeyDown(Key::Escape);
+  Input::Feed().KeyUp(Key::Escape, 1);
+  engine.Run(Frames(0.5f), kStep);
+  EXPECT_EQ(ZZ::SceneManager::Top(), screen) << "the settings opened under the video";
+  EXPECT_FALSE(screen->IsPause());
+}
+
 TEST_F(RewardedSkip, AVideoWithoutItsRewardLeavesTheLevelAndTheButtonComesBack) {
   config.adsCloseWithoutReward = true;
   sdk::ServicesConfig::Set(config);

@@ -10,10 +10,13 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/constants.h"
 #include "levels/level_par.h"
 #include "tools/levelkit/generator.h"
+#include "tools/levelkit/grade.h"
+#include "tools/levelkit/sheet.h"
 #include "tools/levelkit/level_io.h"
 #include "tools/levelkit/report.h"
 #include "tools/levelkit/solver.h"
@@ -35,7 +38,9 @@ constexpr const char* kUsage =
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
     "  levelkit report PATH... [--budget NODES] [--seconds S]\n"
-    "  levelkit par PATH... (--out FILE | --check FILE) [--budget NODES]\n";
+    "  levelkit par PATH... (--out FILE | --check FILE) [--budget NODES]\n"
+    "  levelkit grade PATH... [--trials N]\n"
+    "  levelkit sheet PATH... --out FILE.png\n";
 
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) {
@@ -49,7 +54,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out", "--check", "--after"};
+const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out", "--check", "--after", "--trials"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -320,6 +325,7 @@ int Generate(const Args& a, std::ostream& out, std::ostream& err) {
   const auto t0 = Clock::now();
   GenerateOptions opt;
   opt.seed = *seed;
+  opt.threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
   const size_t total = static_cast<size_t>(opt.easy + opt.hard + opt.bonus);
   Progress progress(err, total);
   size_t done = 0;
@@ -474,6 +480,71 @@ int Par(const Args& a, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The paths in the order players meet their levels.
+std::vector<std::string> InCatalogueOrder(const std::vector<std::string>& paths) {
+  std::map<std::string, std::vector<std::string>> byName;
+  std::vector<std::string> names;
+  for (const std::string& p : paths) {
+    const std::string name = fs::path(p).stem().string();
+    if (byName[name].empty()) names.push_back(name);
+    byName[name].push_back(p);
+  }
+  std::vector<std::string> out;
+  for (const std::string& n : CatalogueOrder(names))
+    for (const std::string& p : byName[n]) out.push_back(p);
+  return out;
+}
+
+int SheetFiles(const Args& a, std::ostream& out, std::ostream& err) {
+  if (!a.options.count("--out")) {
+    err << kUsage;
+    return 2;
+  }
+  std::vector<SheetEntry> entries;
+  int broken = 0;
+  for (const std::string& path : InCatalogueOrder(a.paths)) {
+    const auto level = LoadValid(path, out);
+    if (!level) {
+      ++broken;
+      continue;
+    }
+    entries.push_back({fs::path(path).stem().string(), *level});
+  }
+  const Image img = RenderSheet(entries);
+  if (!WritePng(a.options.at("--out"), img)) {
+    err << "levelkit: cannot write " << a.options.at("--out") << "\n";
+    return 1;
+  }
+  out << "drew " << entries.size() << " levels on " << img.width << " x " << img.height << " pixels: "
+      << a.options.at("--out") << "\n";
+  return broken ? 1 : 0;
+}
+
+int GradeFiles(const Args& a, std::ostream& out, std::ostream& err) {
+  GradeOptions o;
+  const auto budget = Number(a, "--budget", o.solveBudget, err);
+  const auto trials = Number(a, "--trials", static_cast<uint64_t>(o.naiveTrials), err);
+  if (!budget || !trials || *trials == 0 || *trials > 100000) return 2;
+  o.solveBudget = *budget;
+  o.randomTrials = o.naiveTrials = static_cast<int>(*trials);
+  std::vector<GradedLevel> graded;
+  const std::vector<std::string> paths = InCatalogueOrder(a.paths);
+  Progress progress(err, paths.size());
+  int broken = 0;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    progress.Step(i, paths[i]);
+    const auto level = LoadValid(paths[i], out);
+    if (!level) {
+      ++broken;
+      continue;
+    }
+    graded.push_back({fs::path(paths[i]).stem().string(), GradeLevel(*level, o)});
+  }
+  progress.Done();
+  out << FormatGrades(graded, o);
+  return broken ? 1 : 0;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -488,7 +559,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto parsed = Parse(args, 1, err);
   if (!parsed) return 2;
   const std::string& cmd = args[0];
-  if ((cmd == "validate" || cmd == "solve" || cmd == "report" || cmd == "par") && parsed->paths.empty()) {
+  if ((cmd == "validate" || cmd == "solve" || cmd == "report" || cmd == "par" || cmd == "grade" || cmd == "sheet") &&
+      parsed->paths.empty()) {
     err << "levelkit: " << cmd << " needs at least one level file\n" << kUsage;
     return 2;
   }
@@ -499,6 +571,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "generate") return Generate(*parsed, out, err);
     if (cmd == "report") return ReportFiles(*parsed, out, err);
     if (cmd == "par") return Par(*parsed, out, err);
+    if (cmd == "grade") return GradeFiles(*parsed, out, err);
+    if (cmd == "sheet") return SheetFiles(*parsed, out, err);
   } catch (const std::exception& e) {
     err << "levelkit: " << e.what() << "\n";
     return 1;

@@ -1,12 +1,15 @@
 #include "tools/levelkit/generator.h"
 
 #include <algorithm>
-#include <set>
-
+#include <atomic>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
+#include "tools/levelkit/families.h"
+#include "tools/levelkit/grade.h"
 #include "tools/levelkit/shapes.h"
 #include "tools/levelkit/state_graph.h"
 #include "tools/levelkit/validator.h"
@@ -42,27 +45,6 @@ std::string BoardKey(const Level& level) {
   return best;
 }
 
-namespace {
-
-// Shrinks the board to the floor's bounding box, moving the markers along.
-Level Crop(const Level& in) {
-  int minX = in.width, minZ = in.height, maxX = -1, maxZ = -1;
-  for (Cell c : in.FloorCells()) {
-    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-    minZ = std::min(minZ, c.z), maxZ = std::max(maxZ, c.z);
-  }
-  if (maxX < 0) return in;
-  Level out(maxX - minX + 1, maxZ - minZ + 1);
-  for (Cell c : in.FloorCells()) out.SetFloor({c.x - minX, c.z - minZ}, true);
-  for (Marker m : in.markers) {
-    m.cell = {m.cell.x - minX, m.cell.z - minZ};
-    out.markers.push_back(m);
-  }
-  return out;
-}
-
-}  // namespace
-
 Level WalkBoard(Prng& rng, int w, int h, int targetCells, int straightPercent) {
   Level level(w, h);
   BR::Pose pose{{rng.Below(w), rng.Below(h)}};
@@ -89,26 +71,6 @@ Level WalkBoard(Prng& rng, int w, int h, int targetCells, int straightPercent) {
 
 namespace {
 
-constexpr Data::ObjectType kDecorations[] = {Data::ObjectType::ExitPoint, Data::ObjectType::Normal,
-                                             Data::ObjectType::Color, Data::ObjectType::Plus};
-
-// Some levels carry a few markers the board shows but play ignores.
-void Decorate(Prng& rng, Level& level) {
-  if (!rng.Chance(35)) return;
-  const Cell start = level.Starts().front();
-  std::vector<Cell> cells;
-  for (Cell c : level.FloorCells())
-    if (!(c == start)) cells.push_back(c);
-  const int n = std::min(static_cast<int>(cells.size()), rng.Between(1, 3));
-  for (int i = 0; i < n; ++i) {
-    const int k = rng.Below(static_cast<int>(cells.size()));
-    Marker m{kDecorations[rng.Below(4)], cells[static_cast<size_t>(k)], std::nullopt};
-    if (rng.Chance(50)) m.state = rng.Below(2);
-    level.markers.push_back(m);
-    cells.erase(cells.begin() + k);
-  }
-}
-
 Level WithStart(const Level& floor, Cell start) {
   Level l = floor;
   l.markers.clear();
@@ -116,153 +78,158 @@ Level WithStart(const Level& floor, Cell start) {
   return l;
 }
 
-struct Graded {
-  Level level;
-  Solution solution;
+// What a level of one tier must measure, and the rolls it aims at.
+struct Targets {
+  int minRolls, maxRolls;
+  int minCells, maxCells;
+  double aimRolls;
+  bool large;
+  bool hard;  // second pool: naive finish <= 0.4 and two moves against greed
 };
 
-// Valid, proven and new: anything else is thrown away.
-std::optional<Graded> Grade(const Level& level, const std::set<std::string>& used, uint64_t budget) {
-  if (level.width > kMaxWidth || level.height > kMaxHeight) return std::nullopt;
-  if (!CheckLevel(level).ok || used.count(BoardKey(level))) return std::nullopt;
-  Solution s = Solve(StateGraph::Build(level, level.Starts().front()), {budget});
-  if (s.status != Solution::Status::Optimal) return std::nullopt;
-  return Graded{level, std::move(s)};
+bool Meets(const Targets& t, const LevelGrade& g) {
+  if (g.solution.status != Solution::Status::Optimal || !g.Known()) return false;
+  if (g.solution.rolls < t.minRolls || g.solution.rolls > t.maxRolls) return false;
+  if (t.hard) return g.naiveFinish <= 0.4 && g.againstGreed >= 2;
+  return g.againstGreed >= 1 || g.naiveFinish <= 0.7;
 }
 
-// Share of floor cells a lying block can only reach from standing: the narrow parts.
-double Narrowness(const Level& level) {
-  const StateGraph g = StateGraph::Build(level, level.Starts().front());
-  std::vector<bool> wide(static_cast<size_t>(g.floorCount), false);
-  for (const auto& n : g.nodes)
-    if (n.cover[1] != StateGraph::kNone)
-      for (int t : n.next)
-        if (t != StateGraph::kNone && g.nodes[static_cast<size_t>(t)].cover[1] != StateGraph::kNone)
-          for (int c : g.nodes[static_cast<size_t>(t)].cover) wide[static_cast<size_t>(c)] = true;
-  return 1.0 - static_cast<double>(std::count(wide.begin(), wide.end(), true)) / g.floorCount;
+// Lower is better: near the aimed rolls, and asking more of the player than the
+// bare target.
+double Score(const Targets& t, const LevelGrade& g) {
+  double s = std::abs(g.solution.rolls - t.aimRolls) / 3.0;
+  if (t.hard) return s + 2 * g.naiveFinish - 0.25 * std::min(g.againstGreed, 5);
+  return s + (g.againstGreed >= 1 ? 0 : 1) + (g.naiveFinish <= 0.7 ? 0 : 1) - 0.2 * std::min(g.againstGreed, 3);
 }
 
-// Cells covered only standing, and cells covered only lying.
-std::pair<int, int> OneWayCells(const Level& level) {
-  const StateGraph g = StateGraph::Build(level, level.Starts().front());
-  std::vector<int> how(static_cast<size_t>(g.floorCount), 0);
-  for (const auto& n : g.nodes)
-    for (int c : n.cover)
-      if (c != StateGraph::kNone) how[static_cast<size_t>(c)] |= n.cover[1] == StateGraph::kNone ? 1 : 2;
-  return {static_cast<int>(std::count(how.begin(), how.end(), 1)), static_cast<int>(std::count(how.begin(), how.end(), 2))};
+constexpr uint64_t kBudget = 400'000;  // nodes: every shipped level proves quickly
+
+struct Candidate {
+  Level level;
+  LevelGrade grade;
+  double score = 0;
+};
+
+std::optional<Candidate> Evaluate(const Level& board, Cell start, const Targets& t) {
+  Level level = WithStart(board, start);
+  if (level.width > kMaxWidth || level.height > kMaxHeight || !CheckLevel(level).ok) return std::nullopt;
+  const StateGraph g = StateGraph::Build(level, start);
+  const Solution s = Solve(g, {kBudget});
+  if (s.status != Solution::Status::Optimal || s.rolls < t.minRolls || s.rolls > t.maxRolls) return std::nullopt;
+  GradeOptions o;
+  o.maxOptimalStates = 300'000;
+  LevelGrade grade = GradeSolved(g, s, o);
+  if (!Meets(t, grade)) return std::nullopt;
+  const double score = Score(t, grade);
+  return Candidate{std::move(level), std::move(grade), score};
 }
 
-constexpr uint64_t kEasyBudget = 200'000;
-constexpr uint64_t kHardBudget = 400'000;
-constexpr uint64_t kBonusBudget = 200'000;
+// Runs job(i) for i in [0, n) on `threads` threads.
+template <class Job>
+void ParallelFor(int n, int threads, Job&& job) {
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i; (i = next.fetch_add(1)) < n;) job(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::min(threads, n); ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+}
+
+// The best of the first three boards of `family` (with their starts, in the order
+// drawn) that meet the targets. Candidates are drawn in batches and graded side by
+// side; which one wins depends only on the draw order, never on the threads.
+std::optional<Candidate> Pick(Family family, Prng& rng, const Targets& t, const std::set<std::string>& used,
+                              int threads) {
+  std::optional<Candidate> best;
+  int found = 0;
+  for (int boards = 0; boards < 600 && found < 3;) {
+    std::vector<std::pair<Level, Cell>> batch;
+    for (int b = 0; b < 12; ++b, ++boards) {
+      const Level board = FamilyBoard(family, rng, t.large);
+      const int cells = board.FloorCount();
+      if (cells == 0 || board.width > kMaxWidth || board.height > kMaxHeight) continue;
+      // Outside these sizes the rolls would miss the targets anyway.
+      if (cells < t.minCells || cells > t.maxCells) continue;
+      if (used.count(BoardKey(board))) continue;
+      // The starts the shape suggests, then cells at random.
+      for (Cell c : board.Starts()) batch.emplace_back(board, c);
+      std::vector<Cell> starts = board.FloorCells();
+      for (int tries = static_cast<int>(board.Starts().size()); tries < 4 && !starts.empty(); ++tries) {
+        const int i = rng.Below(static_cast<int>(starts.size()));
+        batch.emplace_back(board, starts[static_cast<size_t>(i)]);
+        starts.erase(starts.begin() + i);
+      }
+    }
+    std::vector<std::optional<Candidate>> graded(batch.size());
+    ParallelFor(static_cast<int>(batch.size()), threads, [&](int i) {
+      graded[static_cast<size_t>(i)] = Evaluate(batch[static_cast<size_t>(i)].first, batch[static_cast<size_t>(i)].second, t);
+    });
+    for (auto& c : graded) {
+      if (!c || found >= 3) continue;
+      ++found;
+      if (!best || c->score < best->score) best = std::move(c);
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
 std::vector<GeneratedLevel> GenerateLevelSet(const GenerateOptions& options) {
   std::vector<GeneratedLevel> out;
   std::set<std::string> used;
-  auto settle = [&](const std::string& name, Graded g, Prng& rng) {
-    used.insert(BoardKey(g.level));
-    Decorate(rng, g.level);
-    out.push_back({name, std::move(g.level), std::move(g.solution)});
+  auto settle = [&](const std::string& name, const std::string& family, Level level, Solution solution) {
+    used.insert(BoardKey(level));
+    out.push_back({name, family, std::move(level), std::move(solution)});
     if (options.onLevel) options.onLevel(out.back());
   };
-
-  // Easy: the drawn first levels, then walks that grow in size and in rolls.
-  const auto& teaching = TeachingBoards();
-  int lastRolls = 0;
-  for (int k = 1; k <= options.easy; ++k) {
-    Prng rng(Prng::Mix(options.seed, static_cast<uint64_t>(k)));
-    const std::string name = "level_easy_" + std::to_string(k);
-    if (k <= static_cast<int>(teaching.size())) {
-      auto g = Grade(LevelFromAscii(teaching[static_cast<size_t>(k - 1)]), used, kEasyBudget);
-      if (!g) throw std::logic_error("first level " + std::to_string(k) + " does not grade");
-      lastRolls = g->solution.rolls;
-      settle(name, std::move(*g), rng);
-      continue;
-    }
-    const double t = (k - 12) / 185.0;
-    const int cells = static_cast<int>(std::lround(9 + 23 * t));
-    const double rolls = 6 + 14 * t;
-    std::optional<Graded> best;
-    double bestScore = 1e9;
-    for (int attempt = 0; attempt < 40 && bestScore > 0.05; ++attempt) {
-      const int w = std::min(kMaxWidth, rng.Between(3, 4 + cells / 5));
-      const int h = std::min(kMaxHeight, rng.Between(3, 5 + cells / 4));
-      auto g = Grade(WalkBoard(rng, w, h, cells, rng.Between(10, 70)), used, kEasyBudget);
-      if (!g || g->solution.rolls < lastRolls - 3) continue;
-      const double score = std::abs(g->solution.rolls - rolls) / rolls +
-                           std::abs(g->level.FloorCount() - cells) / static_cast<double>(cells);
-      if (score < bestScore) bestScore = score, best = std::move(g);
-    }
-    if (!best) throw std::logic_error("no board for " + name);
-    lastRolls = std::max(lastRolls, best->solution.rolls);
-    settle(name, std::move(*best), rng);
-  }
-
-  // Hard: bigger boards of narrow tracks, with cells reachable one way only.
-  for (int k = 1; k <= options.hard; ++k) {
-    Prng rng(Prng::Mix(options.seed ^ 0x4A5Dull, static_cast<uint64_t>(k)));
-    const std::string name = "level_hard_" + std::to_string(k);
-    const double t = (k - 1) / 45.0;
-    const int cells = static_cast<int>(std::lround(36 + 14 * t));
-    std::optional<Graded> best;
-    double bestScore = -1;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-      auto g = Grade(WalkBoard(rng, rng.Between(7, kMaxWidth), rng.Between(9, kMaxHeight), cells, rng.Between(45, 80)),
-                     used, kHardBudget);
-      if (!g) continue;
-      const auto [standingOnly, lyingOnly] = OneWayCells(g->level);
-      const double narrow = Narrowness(g->level);
-      if (standingOnly == 0 || narrow < 0.3) continue;
-      const double score = g->solution.rolls + 10 * narrow + lyingOnly * 0.1;
-      if (score > bestScore) bestScore = score, best = std::move(g);
-      if (attempt >= 12 && best) break;
-    }
-    if (!best) throw std::logic_error("no board for " + name);
-    settle(name, std::move(*best), rng);
-  }
-
-  // Bonus: playful shapes, each from the start that makes it moderately hard.
-  if (options.bonus > 0) {
-    Prng rng(Prng::Mix(options.seed ^ 0xB0B5ull, 0));
-    std::vector<std::pair<std::string, Graded>> found;
-    for (const Shape& shape : BonusShapes(rng)) {
-      std::vector<Cell> starts = shape.level.FloorCells();
-      std::optional<Graded> pick;
-      for (int tries = 0; tries < 6 && !starts.empty(); ++tries) {
-        const int i = rng.Below(static_cast<int>(starts.size()));
-        auto g = Grade(WithStart(shape.level, starts[static_cast<size_t>(i)]), used, kBonusBudget);
-        starts.erase(starts.begin() + i);
-        if (!g || g->solution.rolls < 10 || g->solution.rolls > 40) continue;
-        if (!pick || g->solution.rolls > pick->solution.rolls) pick = std::move(g);
+  // Families take turns in the files' order, so no family runs long.
+  // The aimed rolls climb over the tier's numbers of the full set (`span`), so a
+  // smaller count gives the first levels of the full set unchanged.
+  auto tier = [&](const std::string& prefix, int from, int to, int span, uint64_t salt, const Targets& base,
+                  double aimFrom, double aimTo, size_t familyOffset) {
+    for (int k = from; k <= to; ++k) {
+      Prng rng(Prng::Mix(options.seed ^ salt, static_cast<uint64_t>(k)));
+      Targets t = base;
+      t.aimRolls = aimFrom + (aimTo - aimFrom) * (k - from) / std::max(1, span - from);
+      // A family that has run out of fresh boards hands the turn to the next one.
+      const std::vector<Family>& families = t.large ? kFamilies : kSmallFamilies;
+      const size_t turn = static_cast<size_t>(k) + familyOffset;
+      Family family = families[turn % families.size()];
+      std::optional<Candidate> c;
+      for (size_t f = 0; f < families.size() && !c; ++f) {
+        family = families[(turn + f) % families.size()];
+        c = Pick(family, rng, t, used, std::max(1, options.threads));
       }
-      if (!pick) continue;
-      bool dup = false;
-      for (const auto& f : found) dup = dup || BoardKey(f.second.level) == BoardKey(pick->level);
-      if (!dup) found.push_back({shape.family, std::move(*pick)});
+      if (!c) throw std::logic_error("no " + FamilyName(family) + " board for " + prefix + std::to_string(k));
+      settle(prefix + std::to_string(k), FamilyName(family), std::move(c->level), c->grade.solution);
     }
-    // Take families in turn so every kind of shape is in the set, then order by rolls.
-    std::vector<std::string> families;
-    for (const auto& f : found)
-      if (std::find(families.begin(), families.end(), f.first) == families.end()) families.push_back(f.first);
-    std::vector<Graded> chosen;
-    std::vector<bool> taken(found.size(), false);
-    while (static_cast<int>(chosen.size()) < options.bonus) {
-      bool any = false;
-      for (const std::string& fam : families)
-        for (size_t i = 0; i < found.size() && static_cast<int>(chosen.size()) < options.bonus; ++i)
-          if (!taken[i] && found[i].first == fam) {
-            taken[i] = any = true;
-            chosen.push_back(found[i].second);
-            break;
-          }
-      if (!any) throw std::logic_error("not enough bonus shapes: " + std::to_string(chosen.size()));
-    }
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const Graded& a, const Graded& b) { return a.solution.rolls < b.solution.rolls; });
-    for (size_t i = 0; i < chosen.size(); ++i) settle("level_bonus_" + std::to_string(i + 1), chosen[i], rng);
+  };
+
+  const Targets firstPool{10, 20, 12, 30, 15, false, false};
+  const Targets secondPool{22, 36, 22, 52, 29, true, true};
+
+  // Easy: the drawn first levels, then the first pool's boards.
+  const auto& teaching = TeachingBoards();
+  const int drawn = std::min(options.easy, static_cast<int>(teaching.size()));
+  for (int k = 1; k <= drawn; ++k) {
+    Level level = LevelFromAscii(teaching[static_cast<size_t>(k - 1)]);
+    if (!CheckLevel(level).ok) throw std::logic_error("first level " + std::to_string(k) + " is not valid");
+    Solution s = Solve(StateGraph::Build(level, level.Starts().front()), {kBudget});
+    if (s.status != Solution::Status::Optimal) throw std::logic_error("first level " + std::to_string(k) + " does not solve");
+    settle("level_easy_" + std::to_string(k), "first", std::move(level), std::move(s));
   }
+  const GenerateOptions full;
+  tier("level_easy_", drawn + 1, options.easy, full.easy, 0xEA5Full, firstPool, 10, 20, 0);
+  // Hard: the second pool's own levels.
+  tier("level_hard_", 1, options.hard, full.hard, 0x4A5Dull, secondPool, 22, 36, 1);
+  // Bonus: the first 40 join the first pool, the rest the second.
+  constexpr int kFirstPoolBonus = 40;  // "level_bonus_1" ... "level_bonus_40" are in pool 1
+  const int bonusFirst = std::min(options.bonus, kFirstPoolBonus);
+  tier("level_bonus_", 1, bonusFirst, kFirstPoolBonus, 0xB0B5ull, firstPool, 10, 20, 2);
+  tier("level_bonus_", kFirstPoolBonus + 1, options.bonus, full.bonus, 0xB0B6ull, secondPool, 22, 36, 3);
   return out;
 }
 

@@ -1,5 +1,7 @@
 // Builds the whole shipped level set from one seed: the hand-drawn first levels,
-// then random boards graded by the solver into the easy, hard and bonus tiers.
+// then boards of the shape families, each kept only when it plays to its pool's
+// targets (grade.h): the first pool's easy and bonus levels, the second pool's hard
+// and later bonus levels.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@
 namespace Levelkit {
 
 struct GeneratedLevel {
-  std::string name;  // "level_easy_1"
+  std::string name;    // "level_easy_1"
+  std::string family;  // "rooms", "symmetric", "spiral", "spurs"; "first" for the drawn ones
   Level level;
   Solution solution;
 };
@@ -25,6 +28,8 @@ struct GenerateOptions {
   int easy = 197;
   int hard = 46;
   int bonus = 83;
+  // Threads grading candidates; the levels come out the same for any count.
+  int threads = 1;
   std::function<void(const GeneratedLevel&)> onLevel;  // after each level is settled
 };
 

@@ -1,0 +1,32 @@
+cmake_minimum_required(VERSION 3.20)
+# Plays -DLEVELS=<n> levels headless from a new player and checks the names played:
+# no level twice, and none of the first levels (-DFIRST=<n> of them) after them.
+# Run with cmake -P and -DRUNNER=<tessary_headless> -DLEVELS=<n> -DFIRST=<n> -DSEED=<s>.
+execute_process(
+  COMMAND "${RUNNER}" --fresh --levels ${LEVELS} --seed ${SEED}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the runner failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "level +[0-9]+  level_[a-z]+_[0-9]+" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL LEVELS)
+  message(FATAL_ERROR "${count} level lines for ${LEVELS} levels:\n${out}")
+endif()
+set(seen "")
+set(firsts "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "level +([0-9]+)  (level_[a-z]+_[0-9]+)" "\\1;\\2" parts "${line}")
+  list(GET parts 0 number)
+  list(GET parts 1 name)
+  if(name IN_LIST seen)
+    message(FATAL_ERROR "level ${number} repeats ${name}")
+  endif()
+  list(APPEND seen "${name}")
+  if(number LESS_EQUAL FIRST)
+    list(APPEND firsts "${name}")
+  elseif(name IN_LIST firsts)
+    message(FATAL_ERROR "level ${number} is ${name}, one of the first ${FIRST} levels")
+  endif()
+endforeach()
+message(STATUS "${count} levels, each one new; none of the first ${FIRST} after them")
