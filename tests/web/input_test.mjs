@@ -46,7 +46,9 @@ async function openPhone(ratio, level) {
   }
   page.on("pageerror", (error) => errors.push(`${ratio}x: ${error}`));
   page.on("console", (m) => {
-    if (m.type() === "error") errors.push(`${ratio}x: ${m.text()}`);
+    // The manifest opened as a document makes the browser ask for a favicon the site
+    // has not, and that answer can come after the game's page has opened.
+    if (m.type() === "error" && !(m.location().url || "").endsWith("/favicon.ico")) errors.push(`${ratio}x: ${m.text()}`);
   });
   await page.goto(`${browser.url}?TESSARY_REMOTE_CONFIG=remote-config.json`);
   return {context, page};

@@ -8,13 +8,13 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
-import {canvasBox, phone as phonePreset, remoteConfigDocument, root, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
+import {canvasBox, phone as phonePreset, remoteConfigDocument, root, solve, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
 
 const shots = process.env.TESSARY_SCREENSHOTS || path.join(root, "build/web/screenshots");
 let browser, phone, page, touch, centre, errors = [];
 
-// Level 12's board: the block may roll up from its start and back down, and right
-// once it lies.
+// Level 12, played along its shortest solution so every roll is one the board allows.
+const moves = solve("level_easy_12");
 const prefs = {ints: {key_current_level: 12}, strings: {key_current_level_map_id: "level_easy_12"}};
 
 const ready = (rolls) => (s) => s.playable && s.board && s.rolls === rolls;
@@ -64,7 +64,7 @@ test("undo by the button and by each key takes the roll back exactly", async () 
   assert.equal(start.level, "level_easy_12");
   assert.equal(await undoButton(), null, "no undo on the level's first state");
 
-  await roll("U", 1);
+  await roll(moves[0], 1);
   // The button shows once the roll is made.
   let at = null;
   for (let i = 0; i < 40 && !at; i++) {
@@ -78,7 +78,7 @@ test("undo by the button and by each key takes the roll back exactly", async () 
   assert.equal(s.board, start.board, "block and paint as they were");
 
   for (const key of ["z", "Backspace", "Control+z"]) {
-    await roll("U", 1);
+    await roll(moves[0], 1);
     await page.keyboard.press(key);
     s = await waitForState(page, ready(0), `the undo by ${key}`);
     assert.equal(s.board, start.board, key);
@@ -87,8 +87,8 @@ test("undo by the button and by each key takes the roll back exactly", async () 
 });
 
 test("a reload in the middle of the level restores the exact board, with no undo before it", async () => {
-  await roll("U", 1);
-  const played = await roll("R", 2);
+  await roll(moves[0], 1);
+  const played = await roll(moves[1], 2);
   assert.ok(played.painted > 1);
   await screenshot("model-02-before-reload");
   await page.reload();
