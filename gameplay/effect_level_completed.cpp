@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/level_score.h"
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
 #include "platform/sdk/skeleton.h"
@@ -42,6 +43,22 @@ void EffectLevelCompleted::Awake() {
     completed->gameObject().SetActive(false);
     completed->transform().SetLocalScale(glm::vec3(1.5f));
   }
+  const std::optional<LevelResult>& result = Score::Last();
+  const bool scored = result && !result->skipped;
+  _showResult = scored;
+  if (_parts.textResult) {
+    _parts.textResult->gameObject().SetActive(false);
+    _parts.textResult->transform().SetLocalScale(glm::vec3(1.5f));
+    if (scored) _parts.textResult->SetValue(Score::BannerText(*result));
+  }
+  for (std::size_t i = 0; i < _parts.stars.size(); ++i) {
+    platform::Image* star = _parts.stars[i];
+    if (!star) continue;
+    star->gameObject().SetActive(false);
+    star->transform().SetLocalScale(glm::vec3(0.0f));
+    star->SetColor(scored && static_cast<int>(i) < result->stars ? StarLit : StarUnlit);
+  }
+  _showStars = scored && result->stars > 0;
 }
 
 void EffectLevelCompleted::Start() { StartCoroutine(run()); }
@@ -50,6 +67,7 @@ platform::Routine EffectLevelCompleted::run() {
   if (_parts.textLevel) PopIn(_parts.textLevel->gameObject());
   co_yield platform::WaitForSecondsRealtime{0.2f};
   if (_parts.textLevelCompleted) PopIn(_parts.textLevelCompleted->gameObject());
+  if (_showResult && _parts.textResult) PopIn(_parts.textResult->gameObject());
 
   int k = 0;
   for (int volley = 0; volley < Volleys; ++volley) {
@@ -60,6 +78,10 @@ platform::Routine EffectLevelCompleted::run() {
         fx->transform().SetLocalScale({r, r, 0.0f});
       }
     }
+    // A star a volley, lit ones first.
+    if (_showStars && volley < static_cast<int>(_parts.stars.size())) {
+      if (platform::Image* star = _parts.stars[static_cast<std::size_t>(volley)]) PopIn(star->gameObject());
+    }
     co_yield platform::WaitForSecondsRealtime{0.2f / _timeScale};
   }
   co_yield platform::WaitForSecondsRealtime{0.55f / _timeScale};
@@ -69,6 +91,12 @@ platform::Routine EffectLevelCompleted::run() {
     if (platform::Text* t = _parts.textLevel->Text()) Tweens::Fade(*t, 0.0f, 0.25f).SetUpdate(true);
   }
   if (_parts.textLevelCompleted) Tweens::Fade(*_parts.textLevelCompleted, 0.0f, 0.25f).SetUpdate(true);
+  if (_showResult && _parts.textResult) {
+    if (platform::Text* t = _parts.textResult->Text()) Tweens::Fade(*t, 0.0f, 0.25f).SetUpdate(true);
+  }
+  for (platform::Image* star : _parts.stars) {
+    if (_showStars && star) Tweens::Fade(*star, 0.0f, 0.25f).SetUpdate(true);
+  }
   co_yield platform::WaitForSecondsRealtime{1.4f / _timeScale};
   OnEffectCompleteLevelFinish.Invoke();
 }

@@ -6,11 +6,14 @@
 
 #include <array>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 
 namespace platform {
+class Image;
 class SkeletonAnimation;
 class Text;
 }  // namespace platform
@@ -34,7 +37,14 @@ class EffectLevelCompleted : public platform::Component {
     platform::Text* textLevelCompleted = nullptr;
     std::array<platform::SkeletonAnimation*, FireworkCount> listFirework{};
     platform::SkeletonAnimation* levelCompleted = nullptr;
+    // The result (Score::Last): "N rolls · best M" and the stars earned, lit in order;
+    // neither shows for a skipped level.
+    UI::XText* textResult = nullptr;
+    std::array<platform::Image*, 3> stars{};
   };
+
+  static constexpr glm::vec4 StarLit{1.0f, 0.80f, 0.22f, 1.0f};
+  static constexpr glm::vec4 StarUnlit{1.0f, 1.0f, 1.0f, 0.30f};  // faint on the banner's dark plate
 
   EffectLevelCompleted() = default;
   explicit EffectLevelCompleted(Parts parts) : _parts(parts) {}
@@ -52,6 +62,8 @@ class EffectLevelCompleted : public platform::Component {
 
   Parts _parts;
   float _timeScale = 2.5f;  // divides the volley and closing waits
+  bool _showResult = false;  // the level was finished, not skipped
+  bool _showStars = false;   // ... and it has a par to earn stars against
 };
 
 }  // namespace Gameplay

@@ -146,13 +146,22 @@ void MakeBanner(GameObject* root) {
   parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(BannerFlourishSkeleton());
   constexpr glm::vec2 kMiddle{0.5f, 0.62f};
   platform::Image* plate =
-      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 200.0f}), "panel", false, {Hud::kPlate, 0.0f});
+      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 330.0f}, {0.0f, -60.0f}), "panel", false,
+                    {Hud::kPlate, 0.0f});
   parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, kMiddle, {480.0f, 90.0f}, {0.0f, 40.0f}), "LEVEL", 64,
                                  Hud::kWhite);
   parts.textLevelCompleted =
       Hud::AddText(*Hud::Place("TextLevelCompleted", banner, kMiddle, {480.0f, 70.0f}, {0.0f, -44.0f}), "COMPLETED!",
                    48, Hud::kWhite)
           ->Text();
+  // The result under the texts, on the same plate: its count line, then its stars.
+  parts.textResult = Hud::AddText(*Hud::Place("TextResult", banner, kMiddle, {480.0f, 56.0f}, {0.0f, -100.0f}), "",
+                                  36, Hud::kWhite);
+  for (int i = 0; i < 3; ++i) {
+    platform::RectTransform* star = Hud::Place("Star" + std::to_string(i + 1), banner, kMiddle, {60.0f, 60.0f},
+                                               {(i - 1) * 72.0f, -158.0f});
+    parts.stars[static_cast<std::size_t>(i)] = Hud::AddImage(*star, "star", false);
+  }
   banner->AddComponent<BannerPlate>(plate, parts.textLevel->Text());
   banner->AddComponent<EffectLevelCompleted>(parts);
 }

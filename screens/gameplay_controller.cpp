@@ -10,8 +10,11 @@
 #include "gameplay/directions.h"
 #include "gameplay/end_panels.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hint_driver.h"
+#include "gameplay/level_score.h"
 #include "gameplay/tile.h"
 #include "gameplay/tutorial.h"
+#include "levels/level_par.h"
 #include "levels/player_pref_helper.h"
 #include "levels/x_random.h"
 #include "platform/core/engine.h"
@@ -73,18 +76,23 @@ void GameplayController::OnActive(ZZ::DataPtr) {
     GameComplete->OnNextLevel = [this] { loadNextLevel(); };
   }
   SkipBt->Reset();
+  if (Hint) Hint->MayOffer = [this] { return !_isPause && !_tutorialRunning && !_isUseSkip; };
 }
 
 void GameplayController::OnShown() {
   _gameEvents = {{&GameController->OnGameStart, GameController->OnGameStart.Add([this] { onStartGame(); })},
                  {&GameController->OnGameComplete, GameController->OnGameComplete.Add([this] { onFinishLevel(); })},
-                 {&GameController->OnGameOver, GameController->OnGameOver.Add([this] { onGameOver(); })}};
+                 {&GameController->OnGameOver, GameController->OnGameOver.Add([this] { onGameOver(); })},
+                 {&GameController->OnStateChanged, GameController->OnStateChanged.Add([this] { updateRolls(); })}};
   _tutorialStepEvent = GameController->OnShowTutorialStep.Add([this](Data::ObjectType t) { onShowTutorialStep(t); });
   RestartBtn->OnClicked += [this](UI::XButton&) { restart(); };
   if (UndoBtn) UndoBtn->OnClicked += [this](UI::XButton&) { undo(); };
   SettingsBtn->OnClicked += [this](UI::XButton&) { onSettings(); };
   _skipClick = SkipBt->OnClicked.Add([this] { onSkip(); });
   SkipBt->Init();
+  if (HintBtn) HintBtn->OnClicked += [this](UI::XButton&) {
+    if (Hint) Hint->Request();
+  };
   // The first level may already be playable when the fade-in ends.
   if (GameController->State() == State::Running) onStartGame();
 }
@@ -98,6 +106,7 @@ void GameplayController::OnHidden() {
   SkipBt->OnClicked.Remove(_skipClick);
   SkipBt->OnSceneHidden();
   SettingsBtn->RemoveAllListeners();
+  if (HintBtn) HintBtn->RemoveAllListeners();
 }
 
 void GameplayController::Update() {
@@ -143,12 +152,17 @@ void GameplayController::reset(bool forceReset) {
 }
 
 void GameplayController::onStartGame() {
+  Gameplay::Score::SetLast(std::nullopt);  // the banner shows only this level's result
   updateUI();
   startTutorial();
 }
 
 void GameplayController::onFinishLevel() {
   if (LevelText) LevelText->gameObject().SetActive(false);
+  if (RollsText) RollsText->gameObject().SetActive(false);
+  // Scored before the banner is made, which shows it; the best is kept per level.
+  const Gameplay::MidEnd& mid = GameController->Mid();
+  if (mid.HasLevel()) Gameplay::Score::Finish(mid.Level(), mid.Rolls(), _isUseSkip);
   if (SkipBt->IsEnable()) SkipBt->Hide();
   endTutorial();
   Data::PlayerPrefHelper::AddGameOverCount();
@@ -247,9 +261,18 @@ void GameplayController::OnKeyBack() {
 }
 
 void GameplayController::updateUI() {
+  updateRolls();
   if (!LevelText) return;
   LevelText->gameObject().SetActive(true);
   LevelText->SetValue("LEVEL " + std::to_string(Data::PlayerPrefHelper::GetCurrentLevel()));
+}
+
+void GameplayController::updateRolls() {
+  if (!RollsText) return;
+  const Gameplay::MidEnd& mid = GameController->Mid();
+  const bool playing = mid.HasLevel() && !GameController->IsBoardCompleted();
+  RollsText->gameObject().SetActive(playing);
+  if (playing) RollsText->SetValue(Gameplay::Score::HudText(mid.Rolls(), Data::LevelPar::Of(mid.Level())));
 }
 
 void GameplayController::changeBackground() {
@@ -270,6 +293,7 @@ void GameplayController::startTutorial() {
   _tutorialRunning = true;
   // One thing to do on the first screen: swipe.
   RestartBtn->gameObject().SetActive(false);
+  if (HintBtn) HintBtn->gameObject().SetActive(false);
 }
 
 void GameplayController::endTutorial() {
@@ -277,6 +301,7 @@ void GameplayController::endTutorial() {
   _tutorialRunning = false;
   if (Tutorial) Tutorial->hide();
   RestartBtn->gameObject().SetActive(true);
+  if (HintBtn) HintBtn->gameObject().SetActive(true);
 }
 
 }  // namespace Scenes

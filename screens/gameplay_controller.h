@@ -41,6 +41,7 @@ class XText;
 
 namespace Gameplay {
 class GameController;
+class HintDriver;
 class GameComplete;
 class GameOver;
 class Tutorial;
@@ -65,6 +66,10 @@ class GameplayController : public ZZ::Controller {
   UI::XButton* UndoBtn = nullptr;
   UI::ButtonHolder* SkipBt = nullptr;
   UI::XButton* SettingsBtn = nullptr;
+  // The rolls so far against the level's best, the hint button and what drives the hint.
+  UI::XText* RollsText = nullptr;
+  UI::XButton* HintBtn = nullptr;
+  Gameplay::HintDriver* Hint = nullptr;
   platform::Image* _background = nullptr;
   std::vector<std::string> _backgroundSprites;  // never empty
 
@@ -104,6 +109,7 @@ class GameplayController : public ZZ::Controller {
   void startTutorial();
   void endTutorial();
   void settleFinishedLevel();
+  void updateRolls();
 
   bool _isUseSkip = false;
   float _skipTimer = 0.0f;  // seconds of running play towards the skip

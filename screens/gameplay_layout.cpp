@@ -30,6 +30,7 @@ constexpr float kTutorialWidth = 360.0f;
 // Fonts (canvas units) of the caption and the tutorial's line, upright and wide.
 constexpr int kCaptionFont = 44, kCaptionFontWide = 36;
 constexpr int kTutorialFont = 30, kTutorialFontWide = 24;
+constexpr int kCounterFont = 26, kCounterFontWide = 20;  // the wide column is two buttons wide
 // How far the fingertip of the tutorial's hand sits above the hand's centre, units.
 constexpr float kFingertip = 40.0f;
 constexpr float kHandCells = 1.5f;  // how far the hand swipes, board cells
@@ -71,16 +72,22 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
   l.restart = {m, top - b, b, b};
   l.undo = {m + b + kGap, top - b, b, b};
   l.settings = {W - m - b, top - b, b, b};
+  l.hint = {W - m - 2.0f * b - kGap, top - b, b, b};
   if (!l.wide) {
-    // Too narrow for three buttons in a row: undo goes under restart.
-    if (2.0f * m + 3.0f * b + 2.0f * kGap > W) l.undo = {m, top - 2.0f * b - kGap, b, b};
+    // Too narrow for four buttons in a row: undo goes under restart, the hint under settings.
+    if (2.0f * m + 4.0f * b + 3.0f * kGap > W) {
+      l.undo = {m, top - 2.0f * b - kGap, b, b};
+      l.hint = {W - m - b, top - 2.0f * b - kGap, b, b};
+    }
     const float captionWidth = std::min(kCaption.x, W - 2.0f * m);
-    const float left = std::max(l.undo.x, l.restart.x) + b + kGap, right = W - m - b - kGap;
+    const float left = std::max(l.undo.x, l.restart.x) + b + kGap, right = std::min(l.hint.x, l.settings.x) - kGap;
     const bool inRow = W / 2.0f - captionWidth / 2.0f >= left && W / 2.0f + captionWidth / 2.0f <= right;
     const float captionY =
-        inRow ? top - b / 2.0f - kCaption.y / 2.0f : std::min(l.restart.y, l.undo.y) - kGap - kCaption.y;
+        inRow ? top - b / 2.0f - kCaption.y / 2.0f
+              : std::min({l.restart.y, l.undo.y, l.hint.y}) - kGap - kCaption.y;
     l.levelText = {W / 2.0f - captionWidth / 2.0f, captionY, captionWidth, kCaption.y};
-    l.counter = {l.levelText.x, l.levelText.y - kCounterHeight, l.levelText.z, kCounterHeight};
+    // A hair apart, so the two rectangles never share an edge's rounding.
+    l.counter = {l.levelText.x, l.levelText.y - 2.0f - kCounterHeight, l.levelText.z, kCounterHeight};
     const float barBottom = std::min(l.restart.y, l.counter.y) - kGap;
     l.skipShown = {W / 2.0f - skip.x / 2.0f, m, skip.x, skip.y};
     l.skipHidden = {l.skipShown.x, -skip.y - m, skip.x, skip.y};
@@ -96,6 +103,7 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
     l.counter = {m, l.restart.y - kGap - kCounterHeight, leftWidth, kCounterHeight};
     const float rightWidth = std::max(b, skip.x);
     const float rightX = W - m - rightWidth;
+    l.hint = {W - m - b, l.settings.y - kGap - b, b, b};
     l.skipShown = {W - m - skip.x, m, skip.x, skip.y};
     l.skipHidden = {W + m, m, skip.x, skip.y};
     // Room for the line to wrap once in the narrower column.
@@ -106,7 +114,7 @@ HudLayout LayOutHud(glm::vec2 canvas, float cssPerUnit, const glm::vec4& insets)
   l.board.z = std::max(l.board.z, 1.0f);
   l.board.w = std::max(l.board.w, 1.0f);
   const Rect shift{insets.x, insets.y, 0.0f, 0.0f};
-  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.skipShown, &l.skipHidden, &l.tutorialText,
+  for (Rect* r : {&l.levelText, &l.restart, &l.undo, &l.settings, &l.hint, &l.skipShown, &l.skipHidden, &l.tutorialText,
                   &l.counter, &l.board}) {
     *r += shift;
   }
@@ -157,6 +165,7 @@ void GameplayLayout::place() {
   PlaceRect(_parts.restart.get(), _layout.restart);
   PlaceRect(_parts.undo.get(), _layout.undo);
   PlaceRect(_parts.settings.get(), _layout.settings);
+  PlaceRect(_parts.hint.get(), _layout.hint);
   PlaceRect(_parts.skipShown.get(), _layout.skipShown);
   PlaceRect(_parts.skipHidden.get(), _layout.skipHidden);
   const bool offered = _parts.skip && _parts.skip->IsEnable();
@@ -165,6 +174,7 @@ void GameplayLayout::place() {
   PlaceRect(_parts.counter.get(), _layout.counter);
   SetFont(_parts.levelText.get(), _layout.wide ? kCaptionFontWide : kCaptionFont);
   SetFont(_parts.tutorialText.get(), _layout.wide ? kTutorialFontWide : kTutorialFont);
+  SetFont(_parts.counter.get(), _layout.wide ? kCounterFontWide : kCounterFont);
 }
 
 // Fits the board (rim and a standing block included) into the layout's board area:

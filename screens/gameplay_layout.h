@@ -32,6 +32,7 @@ struct HudLayout {
   Rect restart{0.0f};
   Rect undo{0.0f};         // beside restart, for the undo button
   Rect settings{0.0f};
+  Rect hint{0.0f};         // beside settings, for the hint button
   Rect skipShown{0.0f};
   Rect skipHidden{0.0f};   // just outside the canvas, where the skip button waits
   Rect tutorialText{0.0f};
@@ -61,6 +62,7 @@ class GameplayLayout : public platform::Component {
     platform::ObjectRef<platform::RectTransform> restart;
     platform::ObjectRef<platform::RectTransform> undo;  // optional
     platform::ObjectRef<platform::RectTransform> settings;
+    platform::ObjectRef<platform::RectTransform> hint;  // optional
     platform::ObjectRef<UI::ButtonHolder> skip;
     platform::ObjectRef<platform::RectTransform> skipButton;
     platform::ObjectRef<platform::RectTransform> skipShown;

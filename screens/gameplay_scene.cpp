@@ -3,9 +3,12 @@
 #include "gameplay/end_panels.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_rig.h"
+#include "gameplay/hint_controller.h"
+#include "gameplay/hint_driver.h"
 #include "gameplay/hud_pieces.h"
 #include "gameplay/templates_hud.h"
 #include "gameplay/tutorial.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -84,10 +87,20 @@ void BuildGameplayScene(const platform::Scene&) {
   controller->RestartBtn = IconButton("RestartButton", h, kTopLeft, {64.0f, -72.0f}, "icon_restart");
   controller->UndoBtn = IconButton("UndoButton", h, kTopLeft, {64.0f, -172.0f}, "icon_undo");
   controller->SettingsBtn = IconButton("SettingsButton", h, kTopRight, {-64.0f, -72.0f}, "icon_settings");
+  controller->RollsText = Hud::AddText(*Hud::Place("RollsText", h, kTop, {400.0f, 40.0f}, {0.0f, -122.0f}),
+                                       "ROLLS 0", 26, Hud::kInk);
+  // Beside settings (the layout places it).
+  controller->HintBtn = Hud::AddButton(*Hud::Place("HintButton", h, kTopRight, kRoundButton, {-164.0f, -72.0f}),
+                                       "button_round", "?", 48);
   controller->SkipBt = SkipHolder(h);
   controller->Tutorial = Gameplay::MakeTutorial(h);
   controller->GameComplete = Gameplay::MakeGameComplete(h);
   controller->GameOver = Gameplay::MakeGameOver(h);
+  GameObject* hint = platform::Engine::Current().CreateObject("Hint", screen.root());
+  auto* driver = hint->AddComponent<Gameplay::HintDriver>();
+  driver->GameController = rig.Controller;
+  driver->HintController = hint->AddComponent<Gameplay::HintController>();
+  controller->Hint = driver;
   controller->_background = background;
   controller->_backgroundSprites = GameplayScene::BackgroundSprites();
 
@@ -99,6 +112,8 @@ void BuildGameplayScene(const platform::Scene&) {
   layout.restart = rectOf(&controller->RestartBtn->gameObject());
   layout.settings = rectOf(&controller->SettingsBtn->gameObject());
   layout.undo = rectOf(h->FindChild("UndoButton"));  // beside restart, where the HUD has one
+  layout.counter = rectOf(&controller->RollsText->gameObject());
+  layout.hint = rectOf(&controller->HintBtn->gameObject());
   layout.skip = controller->SkipBt;
   GameObject* skip = &controller->SkipBt->gameObject();
   layout.skipButton = rectOf(skip->FindChild("SkipButton"));

@@ -31,6 +31,8 @@
 #include "gameplay/box.h"
 #include "gameplay/directions.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hint_driver.h"
+#include "gameplay/level_score.h"
 #include "gameplay/level_model.h"
 #include "levels/data_service.h"
 #include "levels/player_pref_helper.h"
@@ -66,6 +68,7 @@ struct Options {
   int fps = 60;
   long seed = -1;
   int skipEvery = 0;  // 0: never skip
+  bool hints = false;  // follow the game's hints instead of levelkit's solutions
   std::string data;   // empty: the default data folder
   std::string stats;  // empty: no per-level statistics
   std::string trace;  // empty: no trace of the states played
@@ -82,6 +85,8 @@ void Usage() {
       "  --quiet         only the summary line\n"
       "  --data DIR      the folder of the preferences and the events file\n"
       "                  (default $XDG_DATA_HOME/tessary)\n"
+      "  --hints         play by the game's own hints: tap the hint button, roll onto\n"
+      "                  the tiles numbered 1, again until the level is done\n"
       "  --skip-every N  on every Nth level make no move, wait for the skip button\n"
       "                  and tap it (a rewarded video of the ads stand-in)\n"
       "  --stats FILE    one line per level, a second after it starts (and one for the\n"
@@ -115,6 +120,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.data = argv[++i];
     } else if (a == "--stats" && i + 1 < argc && argv[i + 1][0] != '\0') {
       o.stats = argv[++i];
+    } else if (a == "--hints") {
+      o.hints = true;
     } else if (a == "--trace" && i + 1 < argc && argv[i + 1][0] != '\0') {
       o.trace = argv[++i];
     } else if (a == "--fresh") {
@@ -268,6 +275,62 @@ class Runner {
     return static_cast<int>(plan.moves.size());
   }
 
+  // Plays by the hint: taps the hint button, rolls onto the tiles numbered 1, and so on
+  // until the level is done; returns the rolls made. Each hint is a shortest way on,
+  // so this makes the level's par.
+  int SolveByHints(const std::string& name) {
+    Scenes::GameplayController& screen = Screen();
+    Gameplay::HintDriver& hint = *screen.Hint;
+    int rolls = 0;
+    while (!Game().IsBoardCompleted()) {
+      GameController& game = Game();
+      if (!FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10))) {
+        throw std::runtime_error(name + ": the board stopped reading swipes");
+      }
+      if (game.IsBoardCompleted()) break;
+      if (rolls > 4 * game.Mid().Board().FloorCount()) throw std::runtime_error(name + ": the hints lead round in circles");
+      Tap(*screen.HintBtn);
+      // A search too big for one frame runs on a worker, in real time.
+      if (!FramesUntil([&] { return hint.IsShowing(); }, Seconds(10), [&] { return hint.IsSearching(); })) {
+        throw std::runtime_error(name + ": the hint button showed no hint");
+      }
+      const Gameplay::BoxRules::Pose pose = game.Mid().Current().pose;
+      std::vector<Gameplay::BoxRules::Cell> first;
+      for (const Gameplay::Hints::Badge& b : hint.Shown()) {
+        if (b.number == 1) first.push_back(b.cell);
+      }
+      std::optional<Gameplay::Direction> roll;
+      for (Gameplay::Direction d : Gameplay::BoxRules::AllDirections) {
+        const Gameplay::BoxRules::CellList lands = Gameplay::BoxRules::MoveCells(pose, d);
+        if (lands.size() == static_cast<int>(first.size()) &&
+            std::all_of(lands.begin(), lands.end(), [&](Gameplay::BoxRules::Cell c) {
+              return std::find(first.begin(), first.end(), c) != first.end();
+            })) {
+          roll = d;
+        }
+      }
+      if (!roll) throw std::runtime_error(name + ": no roll lands on the tiles numbered 1");
+      const Gameplay::BoxRules::Cell grid = Gameplay::Directions::Of(*roll).step;
+      const glm::vec2 from(540.0f, 960.0f);
+      platform::Input::Feed().Drag(0, from, from + glm::vec2(grid.x, grid.z) * 160.0f, 3);
+      FramesUntil([&] { return game.State() == State::Waiting || game.IsBoardCompleted(); }, Seconds(1));
+      if (hint.IsShowing()) throw std::runtime_error(name + ": the hint stayed after a roll");
+      ++rolls;
+    }
+    return rolls;
+  }
+
+  // A tap on a laid-out button through the input feed.
+  void Tap(UI::XButton& button) {
+    platform::UiSystem::LayoutNow();
+    auto* rect = button.gameObject().GetComponent<platform::RectTransform>();
+    const glm::vec2 at = rect->screenRect().center();
+    platform::Input::Feed().TouchBegin(0, at);
+    platform::Input::Feed().TouchEnd(0, at, 1);
+    Frame();
+    Frame();
+  }
+
   // Waits, without a move, for the skip button, then taps it through the input feed.
   void Skip(const std::string& name) {
     Scenes::GameplayController& screen = Screen();
@@ -387,6 +450,7 @@ int main(int argc, char** argv) {
   }
   int played = 0;
   int totalRolls = 0;
+  int stars = 0;
   const auto wallStart = std::chrono::steady_clock::now();
   try {
     entry.Start();
@@ -405,18 +469,33 @@ int main(int argc, char** argv) {
       if (skip) {
         run.Skip(name);
       } else {
-        rolls = run.Solve(name);
+        // The first level teaches the swipe instead of offering hints.
+        const bool byHints = options.hints && run.Screen().HintBtn->gameObject().activeInHierarchy();
+        rolls = byHints ? run.SolveByHints(name) : run.Solve(name);
         if (!run.FramesUntil([&] { return run.Game().IsBoardCompleted(); }, run.Seconds(5))) {
           return Fail(&entry, name + ": the solution did not complete the level");
         }
       }
       totalRolls += rolls;
+      // The result as the banner shows it.
+      const std::optional<Gameplay::LevelResult>& result = Gameplay::Score::Last();
+      if (!result || result->level != name || result->skipped != skip || (!skip && result->rolls != rolls)) {
+        return Fail(&entry, name + ": the level's result was not scored as played");
+      }
+      // Every hint is a shortest way on, so following them makes the level's best.
+      if (options.hints && !skip && result->par && rolls != *result->par) {
+        return Fail(&entry, name + ": the hints took " + std::to_string(rolls) + " rolls, the best is " +
+                                std::to_string(*result->par));
+      }
+      stars += result->stars;
       if (!options.quiet) {
         if (skip) {
-          std::printf("level %5d  %-18s   skipped         %6.2f s\n", number, name.c_str(),
+          std::printf("level %5d  %-18s   skipped                     %6.2f s\n", number, name.c_str(),
                       engine.clock().time - levelStart);
         } else {
-          std::printf("level %5d  %-18s %3d rolls         %6.2f s\n", number, name.c_str(), rolls,
+          const std::string best = result->par ? std::to_string(*result->par) : "-";
+          std::printf("level %5d  %-18s %3d roll%s best %3s, %d star%s %6.2f s\n", number, name.c_str(), rolls,
+                      rolls == 1 ? ", " : "s,", best.c_str(), result->stars, result->stars == 1 ? " " : "s",
                       engine.clock().time - levelStart);
         }
         std::fflush(stdout);
@@ -438,9 +517,9 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const CpuHistogram& cpu = run.Cpu();
   std::printf(
-      "played %d levels (%d skipped), %d resumed half played, %d rolls, %d refused; %zu frames, %.1f s of game time in %.2f s; "
+      "played %d levels (%d skipped), %d resumed half played, %d rolls, %d stars, %d refused; %zu frames, %.1f s of game time in %.2f s; "
       "CPU per frame: median %.3f ms, p99 %.3f ms; next: level %d (%s)\n",
-      played, run.skips, run.resumed, totalRolls, run.refused, cpu.Count(), engine.clock().time, wall, cpu.Percentile(0.5),
+      played, run.skips, run.resumed, totalRolls, stars, run.refused, cpu.Count(), engine.clock().time, wall, cpu.Percentile(0.5),
       cpu.Percentile(0.99), Data::PlayerPrefHelper::GetCurrentLevel(),
       Data::PlayerPrefHelper::GetCurrentLevelMapId().c_str());
   return 0;

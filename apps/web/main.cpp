@@ -15,6 +15,7 @@
 #include "app/game_entry.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hint_driver.h"
 #include "gameplay/level_model.h"
 #include "gameplay/tile.h"
 #include "input/swipe_manager.h"
@@ -35,6 +36,7 @@
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/framework/scene_manager.h"
+#include "screens/gameplay_controller.h"
 
 namespace {
 
@@ -109,6 +111,12 @@ std::string Answer(std::string_view query) {
     int tiles = 0, painted = 0;
     json board = nullptr;
     int rolls = 0;
+    json hint = json::array();
+    if (auto* screen = dynamic_cast<Scenes::GameplayController*>(ZZ::SceneManager::Registered(C::Scenes::Tessary))) {
+      if (const Gameplay::HintDriver* driver = screen->Hint; driver && driver->IsShowing()) {
+        for (const Gameplay::Hints::Badge& b : driver->Shown()) hint.push_back({b.cell.x, b.cell.z, b.number});
+      }
+    }
     if (const Gameplay::GameController* controller = app.game->FindController()) {
       if (const Gameplay::MidEnd& mid = controller->Mid(); mid.HasLevel()) {
         board = Gameplay::Model::Encode(mid.Level(), mid.Board(), mid.Current());
@@ -137,6 +145,7 @@ std::string Answer(std::string_view query) {
         {"painted", painted},
         {"board", board},
         {"rolls", rolls},
+        {"hint", hint},
         {"drawItems", list.items.size()},
         {"texts", texts},
         {"sound", platform::PlayerPrefs::GetInt(C::PlayerPrefKeys::IsEnableSound, 1)},

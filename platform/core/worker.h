@@ -25,4 +25,9 @@ class Worker {
 // waits for the one running, unless called from that job.
 std::unique_ptr<Worker> MakeWorker(std::string name);
 
+// True where a worker is a thread of its own, so a long job holds no frame up; false on
+// the web, where a job runs between two frames on the page's one thread and a long one
+// delays the next frame.
+bool WorkersHaveThreads();
+
 }  // namespace platform

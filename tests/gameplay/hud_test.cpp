@@ -9,6 +9,7 @@
 #include "gameplay/hint_controller.h"
 #include "gameplay/hint_number.h"
 #include "gameplay/hud_pieces.h"
+#include "gameplay/level_score.h"
 #include "gameplay/templates_effects.h"
 #include "gameplay/templates_hud.h"
 #include "gameplay/tutorial.h"
@@ -303,6 +304,45 @@ TEST_F(Hud, BannerNamesTheFinishedLevelAndRunsItsVolleysInRealTime) {
             Gameplay::EffectLevelCompleted::LevelCompletedAnimation);
   EXPECT_LT(parts.textLevel->Text()->color().a, 0.01f);
   EXPECT_LT(parts.textLevelCompleted->color().a, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The banner made right after a finish: its count line and stars from that result.
+TEST_F(Hud, BannerShowsTheResultsCountAndLightsItsStarsButNothingForASkip) {
+  Gameplay::RegisterEffectTemplates();
+  struct Case {
+    bool skipped;
+    int rolls, stars;
+    const char* line;
+  };
+  for (const Case c : {Case{false, 9, 2, "9 rolls \u00B7 best 7"}, Case{true, 0, 0, ""}}) {
+    SCOPED_TRACE(c.skipped ? "skipped" : "solved");
+    Gameplay::LevelResult r;
+    r.level = "level_easy_9";
+    r.skipped = c.skipped;
+    r.rolls = c.rolls;
+    r.par = 7;
+    r.stars = c.stars;
+    Gameplay::Score::SetLast(r);
+    GameObject* copy = Templates::Instantiate(Gameplay::EffectTemplates::Firework);
+    const auto& parts = copy->GetComponentInChildren<Gameplay::EffectLevelCompleted>()->parts();
+    engine.Run(Frames(0.7f), kStep);  // every volley has gone off
+    EXPECT_EQ(parts.textResult->gameObject().activeSelf(), !c.skipped);
+    if (!c.skipped) EXPECT_EQ(parts.textResult->Value(), c.line);
+    int shown = 0, lit = 0;
+    for (platform::Image* star : parts.stars) {
+      shown += star->gameObject().activeSelf();
+      lit += star->gameObject().activeSelf() && star->color() == Gameplay::EffectLevelCompleted::StarLit;
+    }
+    EXPECT_EQ(shown, c.skipped ? 0 : 3);
+    EXPECT_EQ(lit, c.stars);
+    engine.Destroy(copy);
+    engine.Run(1, kStep);
+  }
+  Gameplay::Score::SetLast(std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/levelkit/level_io.h"
 #include "tools/levelkit/tiled_json.h"
 
 namespace Levelkit {
@@ -53,6 +54,17 @@ TEST_F(CliTest, SolvePrintsMinimumAndMoves) {
   EXPECT_NE(out_.str().find(": 4 rolls (optimal) RRRR"), std::string::npos) << out_.str();
 }
 
+TEST_F(CliTest, SolveAfterRollsAnswersFromWhereTheyLeaveTheBlock) {
+  const std::string f = Write("corridor.json", ToTiledJson(LevelFromAscii("S######\n")));
+  EXPECT_EQ(Run({"solve", f, "--after", "RR"}), 0);
+  EXPECT_NE(out_.str().find("after 2 rolls: 2 rolls (optimal) RR"), std::string::npos) << out_.str();
+  // Back one: three to go from there.
+  EXPECT_EQ(Run({"solve", f, "--after", "RRL"}), 0);
+  EXPECT_NE(out_.str().find("after 3 rolls: 3 rolls (optimal)"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"solve", f, "--after", "U"}), 2);
+  EXPECT_NE(err_.str().find("roll 1 (U) is refused"), std::string::npos) << err_.str();
+}
+
 // A board the budget cannot prove gets its best sequence and a bound, and the batch
 // goes on to the next file; the exit code still says not everything was proven.
 TEST_F(CliTest, SolveBatchGoesOnPastABoardItCannotProve) {
@@ -81,6 +93,32 @@ TEST_F(CliTest, BadUsage) {
   EXPECT_EQ(Run({"solve", "x.json", "--budget", "lots"}), 2);
   EXPECT_EQ(Run({"solve", "x.json", "--seconds", "-1"}), 2);
   EXPECT_EQ(Run({"play", "x.json"}), 2);
+}
+
+TEST_F(CliTest, ParTableIsWrittenAndCatchesADriftedLevel) {
+  const fs::path levels = dir_ / "Levels";
+  fs::create_directories(levels);
+  std::ofstream(levels / "level_easy_1.json") << ToTiledJson(LevelFromAscii("S######\n"));
+  std::ofstream(levels / "level_easy_2.json") << ToTiledJson(LevelFromAscii("S##\n"));
+  const std::string table = (levels / "par.txt").string();
+  ASSERT_EQ(Run({"par", levels.string(), "--out", table}), 0) << out_.str();
+  EXPECT_NE(ReadFileText(table).find("level_easy_1 4\nlevel_easy_2 1\n"), std::string::npos) << ReadFileText(table);
+  EXPECT_EQ(Run({"par", levels.string(), "--check", table}), 0) << out_.str();
+
+  // A level changed after the table was made: the check names it and the fix.
+  std::ofstream(levels / "level_easy_2.json") << ToTiledJson(LevelFromAscii("S#####\n"));
+  std::ofstream(levels / "level_easy_3.json") << ToTiledJson(LevelFromAscii("S##\n"));
+  EXPECT_EQ(Run({"par", levels.string(), "--check", table}), 1);
+  EXPECT_NE(out_.str().find("level_easy_2 has par 1, the solver proves 3"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("no par for level_easy_3"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("regenerate it with:  levelkit par " + levels.string() + " --out " + table),
+            std::string::npos)
+      << out_.str();
+  // Only proved minimums of level files named as levels go into a table.
+  std::ofstream(levels / "notes.json") << ToTiledJson(LevelFromAscii("S##\n"));
+  EXPECT_EQ(Run({"par", levels.string(), "--out", table}), 1);
+  EXPECT_NE(out_.str().find("notes.json: not a level name"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"par", levels.string()}), 2);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "audio/audio_player.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hint_driver.h"
+#include "gameplay/hint_number.h"
+#include "gameplay/level_score.h"
+#include "gameplay/tile.h"
 #include "gameplay/tutorial.h"
 #include "levels/data_service.h"
 #include "levels/player_pref_helper.h"
@@ -301,6 +305,56 @@ TEST_F(FreeSkip, ASkipEndsTheLevelLikeASolveAndASolveAfterItCountsNothing) {
   EXPECT_EQ(Data::PlayerPrefHelper::GetCurrentLevelMapId(), "level_easy_2");
   EXPECT_FALSE(screen->IsUseSkip());
   EXPECT_FLOAT_EQ(screen->SkipTimer(), 0.0f);
+}
+
+// Level 2 is a row: two rolls right paint it. Its hint numbers the tiles of those two.
+TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNextRoll) {
+  Open();
+  Gameplay::HintDriver& hint = *screen->Hint;
+  PlayFor(Gameplay::HintDriver::IdleSeconds + 1.0f);  // the first level teaches the swipe instead
+  EXPECT_FALSE(hint.IsShowing());
+  EXPECT_FALSE(screen->HintBtn->gameObject().activeSelf());
+  SolveLevelOne();
+  ASSERT_TRUE(engine.RunUntil([&] { return !Game().IsBoardCompleted() && Game().State() == State::Running; }, 300));
+  EXPECT_TRUE(screen->HintBtn->gameObject().activeSelf());
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 0 \u00B7 BEST 2");
+
+  PlayFor(Gameplay::HintDriver::IdleSeconds - 0.5f);
+  EXPECT_FALSE(hint.IsShowing());
+  PlayFor(1.0f);
+  ASSERT_TRUE(hint.IsShowing());
+  const Gameplay::MidEnd& mid = Game().Mid();
+  const Gameplay::Model::Cell at = mid.Current().pose.ref;
+  using Badge = Gameplay::Hints::Badge;
+  EXPECT_EQ(hint.Shown(), (std::vector<Badge>{{{at.x + 1, at.z}, 1}, {{at.x + 2, at.z}, 1}, {{at.x + 3, at.z}, 2}}));
+  Gameplay::Tile* first = Game().GridTiles().At(at.x + 1 + 2, at.z + 2);
+  ASSERT_TRUE(first && first->HintNumber);
+  EXPECT_TRUE(first->HintNumber->gameObject().activeSelf());
+
+  // The roll it points at takes it away at once, badges and all.
+  Swipe({540, 700}, {1, 0});
+  ASSERT_TRUE(engine.RunUntil([&] { return mid.Rolls() == 1; }, 60));
+  EXPECT_FALSE(hint.IsShowing());
+  EXPECT_FALSE(first->HintNumber->gameObject().activeSelf());
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 BEST 2");
+
+  // The button asks at once, from here; the hint closes by itself five seconds on.
+  Tap(screen->HintBtn->gameObject());
+  ASSERT_TRUE(hint.IsShowing());
+  EXPECT_EQ(hint.Shown(), (std::vector<Badge>{{{at.x + 3, at.z}, 1}}));
+  PlayFor(C::GameplayConfig::DelayShowHintInSeconds + 0.1f);
+  EXPECT_FALSE(hint.IsShowing());
+  EXPECT_TRUE(hint.Shown().empty());
+
+  // Finished: scored against the best for the banner, the count leaves the HUD.
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
+  Swipe({540, 700}, {1, 0});
+  ASSERT_TRUE(engine.RunUntil([&] { return Game().IsBoardCompleted(); }, 120));
+  ASSERT_TRUE(Gameplay::Score::Last());
+  EXPECT_EQ(Gameplay::Score::Last()->rolls, 2);
+  EXPECT_EQ(Gameplay::Score::Last()->stars, 3);
+  EXPECT_FALSE(screen->RollsText->gameObject().activeSelf());
 }
 
 // Rewarded videos on, from the ads stand-in: loads take a little real time, videos

@@ -155,6 +155,42 @@ export function colourCount(image) {
   return seen.size;
 }
 
+function levelkitPath() {
+  const levelkit = process.env.TESSARY_LEVELKIT ||
+      ["build/debug/tools/levelkit", "build/release/tools/levelkit"].map((p) => path.join(root, p))
+          .find((p) => fs.existsSync(p));
+  if (!levelkit) throw new Error("no levelkit: build the debug preset first, or set TESSARY_LEVELKIT");
+  return levelkit;
+}
+
+// The fewest rolls that finish `level` from where `moves` (U D L R) leave the block.
+export function rollsAfter(level, moves) {
+  const file = path.join(root, "assets/Levels", `${level}.json`);
+  const out = execFileSync(levelkitPath(), ["solve", file, "--after", moves.join("") || ""], {encoding: "utf8"});
+  const rolls = /: (\d+) rolls \(optimal\)/.exec(out);
+  if (!rolls) throw new Error(`levelkit proved no minimum for ${level} after ${moves.join("")}: ${out}`);
+  return Number(rolls[1]);
+}
+
+// The cells the block covers once `moves` are played on `level`, as "x,z" texts (z the
+// row from the bottom), from levelkit's picture of the board; null when a move is refused.
+export function blockAfter(level, moves) {
+  const file = path.join(root, "assets/Levels", `${level}.json`);
+  let out;
+  try {
+    out = execFileSync(levelkitPath(), ["play", file, "--moves", moves.join(""), "--final"], {encoding: "utf8"});
+  } catch (e) {
+    out = String(e.stdout || "");  // an unfinished level exits 1 but still draws the board
+  }
+  if (/refused/.test(out) && !/; 0 refused/.test(out)) return null;
+  const rows = out.split("\n").filter((l) => /^[#*B.]+$/.test(l));
+  const cells = [];
+  rows.forEach((row, r) => [...row].forEach((ch, x) => {
+    if (ch === "B") cells.push(`${x},${rows.length - 1 - r}`);
+  }));
+  return cells.sort();
+}
+
 // A phone of another pixel ratio: `phone` at `deviceScaleFactor` device pixels a CSS pixel.
 export function phoneAt(deviceScaleFactor) {
   return {...phone, deviceScaleFactor};

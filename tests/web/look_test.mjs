@@ -116,11 +116,17 @@ for (const size of SIZES) {
 
       const hud = [await cssRect(page, "LevelText"), await cssRect(page, "RestartButton"), await cssRect(page, "SettingsButton")];
       if (await page.evaluate(() => window.tessary.find("UndoButton"))) hud.push(await cssRect(page, "UndoButton"));
+      // The rolls count under the caption and the hint button, where the HUD has them.
+      for (const name of ["RollsText", "HintButton"]) {
+        if (await page.evaluate((n) => window.tessary.find(n), name)) hud.push(await cssRect(page, name));
+      }
       for (const r of hud) assert.ok(inside(r, size.width, size.height), `${r.name} inside the window: ${JSON.stringify(r)}`);
       for (let a = 0; a < hud.length; a++) {
         for (let b = a + 1; b < hud.length; b++) assert.ok(!overlap(hud[a], hud[b]), `${hud[a].name} clear of ${hud[b].name}`);
       }
-      for (const r of hud.slice(1)) assert.ok(Math.min(r.width, r.height) >= 44, `${r.name} is ${r.width} CSS px`);
+      for (const r of hud.filter((r) => r.name.endsWith("Button"))) {
+        assert.ok(Math.min(r.width, r.height) >= 44, `${r.name} is ${r.width} CSS px`);
+      }
 
       const shot = decodePng(await page.screenshot({path: shotPath("play")}));
       assert.ok(edges(shot).every((l) => l > 0.6), "the backdrop reaches every edge, no seams");

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/constants.h"
+#include "levels/level_par.h"
 #include "tools/levelkit/generator.h"
 #include "tools/levelkit/grade.h"
 #include "tools/levelkit/sheet.h"
@@ -32,10 +34,11 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  levelkit validate PATH...\n"
-    "  levelkit solve PATH... [--budget NODES] [--seconds S]\n"
+    "  levelkit solve PATH... [--budget NODES] [--seconds S] [--after UDLR...]\n"
     "  levelkit play PATH --moves UDLR... [--final]\n"
     "  levelkit generate --seed S --out DIR\n"
     "  levelkit report PATH... [--budget NODES] [--seconds S]\n"
+    "  levelkit par PATH... (--out FILE | --check FILE) [--budget NODES]\n"
     "  levelkit grade PATH... [--trials N]\n"
     "  levelkit sheet PATH... --out FILE.png\n";
 
@@ -51,7 +54,7 @@ struct Args {
 };
 
 // Options that take a value; anything else starting with "--" is a flag.
-const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out", "--trials"};
+const std::vector<std::string> kValued = {"--budget", "--seconds", "--moves", "--seed", "--out", "--check", "--after", "--trials"};
 
 std::optional<Args> Parse(const std::vector<std::string>& args, size_t from, std::ostream& err) {
   Args a;
@@ -179,6 +182,41 @@ std::optional<Solution> SolveOne(const Level& level, const SolveOptions& options
   }
 }
 
+// The fewest rolls that finish a level from where the given rolls leave it (the hint's
+// question): the rolls are played first, each one the board must allow.
+int SolveAfter(const Args& a, const SolveOptions& budget, std::ostream& out, std::ostream& err) {
+  if (a.paths.size() != 1) {
+    err << "levelkit: solve --after takes one level file\n";
+    return 2;
+  }
+  const auto level = LoadValid(a.paths[0], out);
+  if (!level) return 1;
+  const StateGraph graph = StateGraph::Build(*level, level->Starts().front());
+  std::vector<uint8_t> painted(level->floor.size(), 0);
+  BR::Pose pose{level->Starts().front()};
+  painted[level->Index(pose.ref)] = 1;
+  const std::string& moves = a.options.at("--after");
+  for (size_t i = 0; i < moves.size(); ++i) {
+    Direction d;
+    try {
+      d = DirectionFromLetter(moves[i]);
+    } catch (const std::exception& e) {
+      err << "levelkit: " << e.what() << "\n";
+      return 2;
+    }
+    if (!BR::CanRoll(pose, d, [&](Cell c) { return level->HasFloor(c); })) {
+      err << "levelkit: roll " << i + 1 << " (" << moves[i] << ") is refused there\n";
+      return 2;
+    }
+    for (Cell c : BR::MoveCells(pose, d)) painted[level->Index(c)] = 1;
+    pose = BR::Roll(pose, d);
+  }
+  const Solution s = SolveFrom(graph, pose, [&](Cell c) { return level->HasFloor(c) && painted[level->Index(c)]; },
+                               budget);
+  out << a.paths[0] << " after " << moves.size() << " rolls: " << SolutionLine(s) << "\n";
+  return s.status == Solution::Status::Optimal ? 0 : 1;
+}
+
 // --budget NODES and --seconds S (per level, 0 for no limit): whichever runs out first.
 std::optional<SolveOptions> Budget(const Args& a, std::ostream& err) {
   const auto nodes = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
@@ -193,6 +231,7 @@ std::optional<SolveOptions> Budget(const Args& a, std::ostream& err) {
 int SolveFiles(const Args& a, std::ostream& out, std::ostream& err) {
   const auto budget = Budget(a, err);
   if (!budget) return 2;
+  if (a.options.count("--after")) return SolveAfter(a, *budget, out, err);
   const auto t0 = Clock::now();
   Progress progress(err, a.paths.size());
   size_t optimal = 0, bounded = 0, broken = 0;
@@ -330,6 +369,117 @@ int ReportFiles(const Args& a, std::ostream& out, std::ostream& err) {
   return broken ? 1 : 0;
 }
 
+// The level files a path names: the file itself, or a folder's level files (*.json).
+std::vector<std::string> LevelFiles(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    if (!fs::is_directory(p, ec)) {
+      files.push_back(p);
+      continue;
+    }
+    std::vector<std::string> inFolder;
+    for (const fs::directory_entry& e : fs::directory_iterator(p, ec)) {
+      if (e.path().extension() == ".json") inFolder.push_back(e.path().string());
+    }
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+// The par table: every level's proved minimum, written for the game to ship (--out) or
+// compared with a shipped table (--check). A level the solver cannot prove in its
+// budget fails the command rather than ship a guess as the optimum.
+int Par(const Args& a, std::ostream& out, std::ostream& err) {
+  const bool check = a.options.count("--check") != 0;
+  if (check == (a.options.count("--out") != 0)) {
+    err << "levelkit: par wants exactly one of --out FILE and --check FILE\n" << kUsage;
+    return 2;
+  }
+  const auto budget = Number(a, "--budget", SolveOptions{}.nodeBudget, err);
+  if (!budget) return 2;
+  const std::vector<std::string> files = LevelFiles(a.paths);
+  const auto t0 = Clock::now();
+  Progress progress(err, files.size());
+  Data::LevelPar::Table table;
+  int failed = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    progress.Step(i, files[i]);
+    const std::string name = fs::path(files[i]).stem().string();
+    if (!C::GameplayConfig::IsLevelName(name)) {
+      out << files[i] << ": not a level name (level_easy_N, level_hard_N or level_bonus_N)\n";
+      ++failed;
+      continue;
+    }
+    const auto level = LoadValid(files[i], out);
+    if (!level) {
+      ++failed;
+      continue;
+    }
+    const Solution s = Solve(StateGraph::Build(*level, level->Starts().front()), {*budget});
+    if (s.status != Solution::Status::Optimal) {
+      out << files[i] << ": " << SolutionLine(s) << "\n";
+      ++failed;
+      continue;
+    }
+    table[name] = s.rolls;
+  }
+  progress.Done();
+  const std::string pathsText = [&] {
+    std::string t;
+    for (const std::string& p : a.paths) t += " " + p;
+    return t;
+  }();
+  if (failed) {
+    out << "par: " << failed << " of " << files.size() << " levels have no proved minimum; no table\n";
+    return 1;
+  }
+  if (!check) {
+    const std::string& path = a.options.at("--out");
+    std::ofstream f(path, std::ios::binary);
+    f << Data::LevelPar::Format(table);
+    if (!f) {
+      err << "levelkit: cannot write " << path << "\n";
+      return 1;
+    }
+    out << "wrote the par of " << table.size() << " levels to " << path << " (" << static_cast<int>(MsSince(t0))
+        << " ms)\n";
+    return 0;
+  }
+  const std::string& path = a.options.at("--check");
+  Data::LevelPar::Table shipped;
+  try {
+    shipped = Data::LevelPar::Parse(ReadFileText(path));
+  } catch (const std::exception& e) {
+    out << path << ": " << e.what() << "\n";
+    failed = 1;
+  }
+  for (const auto& [name, rolls] : table) {
+    const auto it = shipped.find(name);
+    if (it == shipped.end()) {
+      out << path << ": no par for " << name << " (solver: " << rolls << ")\n";
+      ++failed;
+    } else if (it->second != rolls) {
+      out << path << ": " << name << " has par " << it->second << ", the solver proves " << rolls << "\n";
+      ++failed;
+    }
+  }
+  for (const auto& [name, rolls] : shipped) {
+    if (!table.count(name)) {
+      out << path << ": par for " << name << ", which is not among the levels\n";
+      ++failed;
+    }
+  }
+  if (failed) {
+    out << "the par table is out of date; regenerate it with:  levelkit par" << pathsText << " --out " << path << "\n";
+    return 1;
+  }
+  out << "par table matches the solver on " << table.size() << " levels (" << static_cast<int>(MsSince(t0))
+      << " ms)\n";
+  return 0;
+}
+
 // The paths in the order players meet their levels.
 std::vector<std::string> InCatalogueOrder(const std::vector<std::string>& paths) {
   std::map<std::string, std::vector<std::string>> byName;
@@ -409,7 +559,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto parsed = Parse(args, 1, err);
   if (!parsed) return 2;
   const std::string& cmd = args[0];
-  if ((cmd == "validate" || cmd == "solve" || cmd == "report" || cmd == "grade" || cmd == "sheet") && parsed->paths.empty()) {
+  if ((cmd == "validate" || cmd == "solve" || cmd == "report" || cmd == "par" || cmd == "grade" || cmd == "sheet") &&
+      parsed->paths.empty()) {
     err << "levelkit: " << cmd << " needs at least one level file\n" << kUsage;
     return 2;
   }
@@ -419,6 +570,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (cmd == "play") return Play(*parsed, out, err);
     if (cmd == "generate") return Generate(*parsed, out, err);
     if (cmd == "report") return ReportFiles(*parsed, out, err);
+    if (cmd == "par") return Par(*parsed, out, err);
     if (cmd == "grade") return GradeFiles(*parsed, out, err);
     if (cmd == "sheet") return SheetFiles(*parsed, out, err);
   } catch (const std::exception& e) {

@@ -105,4 +105,6 @@ class ThreadWorker final : public Worker {
 
 std::unique_ptr<Worker> MakeWorker(std::string name) { return std::make_unique<ThreadWorker>(std::move(name)); }
 
+bool WorkersHaveThreads() { return true; }
+
 }  // namespace platform

@@ -87,6 +87,8 @@ class BrowserWorker final : public Worker {
 
 std::unique_ptr<Worker> MakeWorker(std::string name) { return std::make_unique<BrowserWorker>(std::move(name)); }
 
+bool WorkersHaveThreads() { return false; }
+
 void web::RunDueWorkerJobs() {
   const std::uintptr_t postedBefore = nextNumber;
   for (;;) {
