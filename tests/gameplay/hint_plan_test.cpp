@@ -1,5 +1,6 @@
 #include "gameplay/hint_plan.h"
 #include "gameplay/hint_search.h"
+#include "platform/core/worker.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,8 @@ TEST(HintSearchTest, FindsTheShortestWayWithOrWithoutWorkerThreads) {
   const State there = Play(b, start, "RRU");
   const int shortest = WayOn(GraphOf(b), b, there, 50'000'000).rolls;
   for (const bool threads : {false, true}) {
+    // The web has no worker threads: its jobs wait for frames, which this test has not.
+    if (threads && !platform::WorkersHaveThreads()) continue;
     SCOPED_TRACE(threads ? "worker thread" : "frame slices");
     HintSearch search(threads);
     std::optional<Solver::Solution> answer = search.Start(b, there);
