@@ -250,6 +250,10 @@ class Runner {
     if (starts.empty()) throw std::runtime_error(name + " has no start point");
     const Levelkit::Solution plan = Levelkit::Solve(Levelkit::StateGraph::Build(level, starts.front()));
     if (plan.status == Levelkit::Solution::Status::Unsolvable) throw std::runtime_error(name + " cannot be solved");
+    // The search's tables are freed by now, but the allocator keeps their pages: give
+    // them back, so the runner's resident memory is what the game holds (the soak's
+    // check), not the high-water of the hardest level solved so far.
+    malloc_trim(0);
     for (char move : plan.moves) {
       GameController& game = Game();
       if (!FramesUntil([&] { return game.State() == State::Running || game.IsBoardCompleted(); }, Seconds(10))) {
