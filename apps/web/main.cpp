@@ -36,6 +36,7 @@
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/framework/scene_manager.h"
+#include "screens/framework/scene_transition.h"
 #include "screens/gameplay_controller.h"
 
 namespace {
@@ -95,6 +96,16 @@ void CountSwipes() {
 void AfterFrame(double start, double cpu) {
   WebApp& app = TheApp();
   if (app.tracing) app.trace.push_back({start, cpu, CubeTurned()});
+  // A fade-out lasts its time however long its frames take: the sprite sheet, which the
+  // start-up scene does not draw, goes up during the first, and the programs the board
+  // is drawn with are readied then.
+  if (app.renderer) {
+    if (const ZZ::SceneTransition* fade = ZZ::SceneManager::Transition();
+        fade && fade->state() == ZZ::SceneTransition::State::SHIELD_FADE_OUT) {
+      app.renderer->PrepareSheet();
+      app.renderer->Warm();
+    }
+  }
   if (!app.playable && Playable()) {
     app.playable = true;
     web_mark("tessary-playable");
@@ -198,6 +209,8 @@ bool MakeRenderer() {
   auto renderer = std::make_shared<platform::gl::GlRenderer>(&platform::BakedFonts());
   if (!renderer->ok()) return false;
   renderer->SetDrawableSize(platform::Screen::width(), platform::Screen::height());
+  renderer->SkipStillFrames(true);
+  renderer->SheetWaits(true);
   app.renderer = renderer;
   platform::Render::SetBackend(renderer);
   return true;
@@ -215,7 +228,11 @@ int main() {
   WebApp& app = TheApp();
   web::OpenHost({
       .frame = [](float seconds) { TheApp().game->Frame(seconds); },
-      .paused = [](bool hidden) { TheApp().game->SetPaused(hidden); },
+      .paused =
+          [](bool hidden) {
+            TheApp().game->SetPaused(hidden);
+            if (!hidden && TheApp().renderer) TheApp().renderer->RedrawSoon();
+          },
       .resized =
           [](int width, int height) {
             if (TheApp().renderer) TheApp().renderer->SetDrawableSize(width, height);
