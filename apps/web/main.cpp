@@ -58,6 +58,7 @@ struct WebApp {
   // The swipes the game has taken, for the test hook.
   platform::ObjectRef<ZInput::SwipeManager> counted;
   int swipes = 0;
+  int stillFrames = 0;  // frames that drew nothing, their picture unchanged
 };
 
 WebApp& TheApp() {
@@ -96,6 +97,7 @@ void CountSwipes() {
 void AfterFrame(double start, double cpu) {
   WebApp& app = TheApp();
   if (app.tracing) app.trace.push_back({start, cpu, CubeTurned()});
+  if (app.renderer && app.renderer->skippedLast()) ++app.stillFrames;
   // A fade-out lasts its time however long its frames take: the sprite sheet, which the
   // start-up scene does not draw, goes up during the first, and the programs the board
   // is drawn with are readied then.
@@ -164,6 +166,7 @@ std::string Answer(std::string_view query) {
         {"audioRunning", web_audio_running() != 0},
         {"lastRelease", platform::web::LastReleaseMs()},
         {"swipes", app.swipes},
+        {"stillFrames", app.stillFrames},
         {"shield", ZZ::SceneManager::ActiveShield()},
         {"width", platform::Screen::width()},
         {"height", platform::Screen::height()},
