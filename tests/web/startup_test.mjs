@@ -19,10 +19,18 @@ after(async () => {
   await browser?.close();
 });
 
+// A player on the seventh level, past the first levels' tutorial and its moving hand.
+const PREFS = JSON.stringify({
+  floats: {}, ints: {key_current_level: 7}, strings: {join_date: "20260101", key_current_level_map_id: "level_easy_7"},
+});
+
 // The page with its errors collected and every sound the browser starts recorded by the
 // length of its buffer; `decoder` replaces the browser's clip decoder when given.
 async function openPage(decoder) {
   const context = await browser.newPhone();
+  await context.addInitScript((prefs) => {
+    if (!localStorage.getItem("tessary/prefs.json")) localStorage.setItem("tessary/prefs.json", prefs);
+  }, PREFS);
   await context.addInitScript((hang) => {
     window.soundsStarted = [];
     const start = AudioBufferSourceNode.prototype.start;
@@ -76,7 +84,7 @@ test("a still board draws nothing and stays on the screen", async () => {
   const {context, page, errors} = await openPage();
   try {
     await roll(page);
-    await page.waitForTimeout(1500);  // the roll, its splashes and the fade have ended
+    await page.waitForTimeout(1500);  // the roll and its splashes have ended
     const shot = async () => decodePng(await page.screenshot());
     const before = await state(page);
     const first = await shot();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -521,9 +522,20 @@ bool GlRenderer::UploadUi(const RenderList& list) {
 // how the items and the UI are cut into draws and the pictures these bind (a picture
 // that goes up unused changes nothing).
 bool GlRenderer::PictureChanged(const RenderList& list, bool buffersChanged) {
-  std::vector<float>& key = _frameKey;
+  std::vector<std::uint32_t>& key = _frameKey;
   key.clear();
-  auto add = [&key](auto... values) { (key.push_back(static_cast<float>(values)), ...); };
+  // Each value as its bits: floats compare exactly, ids keep every bit.
+  auto word = [](auto value) {
+    if constexpr (std::is_floating_point_v<decltype(value)>) {
+      const float f = static_cast<float>(value);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      return bits;
+    } else {
+      return static_cast<std::uint32_t>(value);
+    }
+  };
+  auto add = [&](auto... values) { (key.push_back(word(values)), ...); };
   add(_width, _height, list.screenWidth, list.screenHeight);
   auto texture = [this](int page) { return page >= 0 ? _pages[static_cast<std::size_t>(page)] : _pages[0]; };
   for (const CameraItem& cam : list.cameras) {
@@ -531,7 +543,7 @@ bool GlRenderer::PictureChanged(const RenderList& list, bool buffersChanged) {
     add(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
     const glm::mat4 vp = cam.projection * cam.view;
     const float* m = glm::value_ptr(vp);
-    key.insert(key.end(), m, m + 16);
+    for (int k = 0; k < 16; ++k) add(m[k]);
   }
   for (const DrawBatch& b : _batches) {
     add(b.first, b.count, b.camera, static_cast<int>(b.kind), b.mesh, b.blended, b.lit);

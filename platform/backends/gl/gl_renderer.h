@@ -140,7 +140,7 @@ class GlRenderer : public RenderBackend {
   std::unordered_set<RenderIds::Id> _missing;  // sprites with no picture, reported once
   std::vector<Instance> _instances;
   std::vector<std::uint8_t> _uploadedInstances, _uploadedUi;  // what the buffers hold
-  std::vector<float> _drawnFrame, _frameKey;  // what else decided the last picture drawn, and this one's
+  std::vector<std::uint32_t> _drawnFrame, _frameKey;  // what else decided the last picture drawn, and this one's
   bool _skipStill = false;
   bool _sheetWaits = false;
   bool _warm = false;
