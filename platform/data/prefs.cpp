@@ -50,7 +50,11 @@ PrefMap FilePrefsBackend::Load() {
   }
 }
 
-bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, PrefsText::Encode(values)); }
+bool FilePrefsBackend::Save(const PrefMap& values) { return Write(*Encode(values)); }
+
+std::optional<std::string> FilePrefsBackend::Encode(const PrefMap& values) const { return PrefsText::Encode(values); }
+
+bool FilePrefsBackend::Write(const std::string& bytes) { return WriteFileAtomically(_file, bytes); }
 
 std::optional<std::string> PrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
   std::lock_guard lock(_sideMutex);
@@ -159,12 +163,14 @@ bool PrefsStore::Save() {
 
 void PrefsStore::SaveInBackground() {
   std::lock_guard lock(_mutex);
-  if (_batchDepth > 0 || !_backend->SlowToSave() || !WorkersHaveThreads()) {
+  std::optional<std::string> bytes;
+  if (_batchDepth == 0 && WorkersHaveThreads()) bytes = _backend->Encode(_values);
+  if (!bytes) {
     Save();
     return;
   }
   const bool posted = _pending.has_value();
-  _pending = Snapshot{++_generation, _values};
+  _pending = Snapshot{++_generation, std::move(*bytes)};
   if (posted) return;  // the job posted for it writes these values instead
   if (!_writer) _writer = MakeWorker("preferences");
   _writer->Post([this] { WritePending(); });
@@ -177,7 +183,7 @@ void PrefsStore::WritePending() {
   _pending.reset();
   std::unique_lock write(_writeMutex);
   lock.unlock();  // the frame thread goes on setting values while this writes
-  const bool saved = _backend->Save(snapshot.values);
+  const bool saved = _backend->Write(snapshot.bytes);
   write.unlock();
   lock.lock();
   if (!Settle(snapshot.generation, saved) || saved) return;

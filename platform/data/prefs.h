@@ -35,9 +35,11 @@ class PrefsBackend {
   virtual std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes);
   virtual bool SaveSide(const std::string& name, std::string_view bytes);
 
-  // True where a save waits on storage (a file and its sync to disk): the store then
-  // makes SaveInBackground's saves on a thread of its own.
-  virtual bool SlowToSave() const { return false; }
+  // A backend slow to save (a file and its sync to disk) splits a save in two: the
+  // bytes of the values, made on the thread that asks, and their write, which the store
+  // makes on a thread of its own (SaveInBackground). None: it saves only whole.
+  virtual std::optional<std::string> Encode(const PrefMap& /*values*/) const { return std::nullopt; }
+  virtual bool Write(const std::string& /*bytes*/) { return false; }
 
  private:
   std::mutex _sideMutex;
@@ -72,7 +74,8 @@ class FilePrefsBackend : public PrefsBackend {
   // Side files sit beside the preference file, under their own names.
   std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes) override;
   bool SaveSide(const std::string& name, std::string_view bytes) override;
-  bool SlowToSave() const override { return true; }
+  std::optional<std::string> Encode(const PrefMap& values) const override;
+  bool Write(const std::string& bytes) override;
 
  private:
   std::filesystem::path _file;
@@ -99,8 +102,8 @@ class PrefsStore {
   // batch it only marks the store, and the batch saves once at its end.
   bool Save();
   // Save() for the frame thread: where the backend is slow to save and workers have
-  // threads, the values as they stand are written by the store's own thread and this
-  // returns at once. Saves land in the order asked for, whole: one not yet begun gives
+  // threads, the values as they stand are encoded here and written by the store's own
+  // thread, and this returns without waiting for the write. Saves land in the order asked for, whole: one not yet begun gives
   // way to any later save, so the backend only ever moves forward and always holds
   // the values of some save. A failure is logged and shows in SaveFailing().
   void SaveInBackground();
@@ -131,7 +134,7 @@ class PrefsStore {
   // Saves are numbered as asked for; the newest background one waits in `_pending`.
   struct Snapshot {
     std::uint64_t generation;
-    PrefMap values;
+    std::string bytes;
   };
   std::uint64_t _generation = 0;
   std::uint64_t _settled = 0;  // the newest save whose outcome is known

@@ -80,14 +80,17 @@ TEST(Prefs, BatchTurnsItsSavesIntoOneAndAnExceptionUndoesIt) {
 class GatedBackend : public PrefsBackend {
  public:
   PrefMap Load() override { return {}; }
-  bool Save(const PrefMap& values) override {
+  bool Save(const PrefMap& values) override { return Write(*Encode(values)); }
+  std::optional<std::string> Encode(const PrefMap& values) const override {
+    return std::to_string(std::get<int>(values.at("n")));
+  }
+  bool Write(const std::string& bytes) override {
     std::unique_lock lock(_mutex);
-    _writes.push_back(std::get<int>(values.at("n")));
+    _writes.push_back(std::stoi(bytes));
     _changed.notify_all();
     _changed.wait(lock, [&] { return _open; });
     return !failing;
   }
-  bool SlowToSave() const override { return true; }
   void Shut() { std::lock_guard lock(_mutex); _open = false; }
   void Open() {
     std::lock_guard lock(_mutex);
