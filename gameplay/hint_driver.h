@@ -14,6 +14,10 @@
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace Gameplay {
 
 class GameController;
@@ -30,6 +34,10 @@ class HintDriver : public platform::Component {
   // Set in the scene.
   Gameplay::GameController* GameController = nullptr;
   Gameplay::HintController* HintController = nullptr;
+  // The camera that draws the badges over the block (BoardRig::BadgeCamera), on while
+  // badges show, and the board camera whose lens it takes; none draws them with the board.
+  platform::Camera* BadgeCamera = nullptr;
+  platform::Camera* BoardCamera = nullptr;
   // The screen's say: false while a popup is open, the tutorial teaches, or the level
   // was skipped. Asked every frame; none means always.
   std::function<bool()> MayOffer;
@@ -54,6 +62,7 @@ class HintDriver : public platform::Component {
   void show(const Solver::Solution& way);
   void hideBadges();
   void hide();
+  void matchLens();
 
   HintSearch _search;
   float _idle = 0.0f;
@@ -63,6 +72,7 @@ class HintDriver : public platform::Component {
   std::vector<platform::ObjectRef<HintNumber>> _badges;  // their badges, gone with their tiles
   platform::Event<>::Id _stateEvent = 0;
   platform::Event<>::Id _closeEvent = 0;
+  int _lensSystem = -1;
 };
 
 }  // namespace Gameplay
