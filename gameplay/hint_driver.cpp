@@ -49,9 +49,15 @@ void HintDriver::Request() {
 void HintDriver::Update() {
   if (!GameController || !HintController) return;
   if (const std::optional<Solver::Solution> way = _search.Take()) show(*way);
+  const MidEnd& mid = GameController->Mid();
   const bool playable = GameController->State() == State::Running && !GameController->IsBoardCompleted() &&
-                        GameController->Mid().HasLevel() && !GameController->Mid().IsComplete();
+                        mid.HasLevel() && !mid.IsComplete();
   if (!playable || (MayOffer && !MayOffer())) return;
+  if (!_prepared) {
+    // The block has landed: the way on from here is found before anyone asks.
+    _prepared = true;
+    _search.Prepare(mid.Board(), mid.Current());
+  }
   if (_wanted) {
     _wanted = false;
     begin();
@@ -71,6 +77,7 @@ void HintDriver::onStateChanged() {
   _painted = painted;
   _wanted = false;  // asked for where the player no longer is (a press during the celebration)
   _search.Cancel();
+  _prepared = false;
   hide();
 }
 

@@ -2,8 +2,9 @@
 // without painting a new tile, or when asked (the hint button), it finds a shortest
 // completion from the current state (HintSearch) and numbers the tiles of its first
 // rolls with their badges (HintNumber), in order, through the HintController. The
-// hint goes as soon as the state changes (a roll, an undo, a new level) and closes by
-// itself after the HintController's delay.
+// search begins ahead, as soon as the block has landed, so the answer is there when
+// asked. The hint goes as soon as the state changes (a roll, an undo, a new level) and
+// closes by itself after the HintController's delay.
 #pragma once
 
 #include <functional>
@@ -67,6 +68,7 @@ class HintDriver : public platform::Component {
   HintSearch _search;
   float _idle = 0.0f;
   bool _wanted = false;  // asked for while the board could not answer
+  bool _prepared = false;  // the search ahead from the current state has begun
   int _painted = -1;     // painted cells at the last change
   std::vector<Hints::Badge> _shown;
   std::vector<platform::ObjectRef<HintNumber>> _badges;  // their badges, gone with their tiles
