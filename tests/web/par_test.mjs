@@ -54,9 +54,9 @@ test("the banner counts a shortest solve as the level's best", async () => {
   fs.mkdirSync(shots, {recursive: true});
   const level = (await state(page)).level;
   const moves = solve(level);
-  const s = await state(page);
+  // The first playable frame may come before the HUD's first count is drawn.
+  const s = await waitForState(page, (s) => s.texts.includes(`ROLLS 0 · PAR ${moves.length}`), "the HUD's count");
   assert.equal(s.rolls, 0);
-  assert.ok(s.texts.includes(`ROLLS 0 · PAR ${moves.length}`), `HUD: ${s.texts}`);
   const line = await finish(moves);
   assert.equal(line, `${moves.length} roll${moves.length === 1 ? "" : "s"} · best ${moves.length}`);
 });
