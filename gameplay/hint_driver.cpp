@@ -41,18 +41,26 @@ void HintDriver::matchLens() {
 
 bool HintDriver::IsShowing() const { return HintController && HintController->IsShowing() && !_shown.empty(); }
 
+bool HintDriver::mayAnswer() const {
+  if (!GameController || !HintController) return false;
+  const MidEnd& mid = GameController->Mid();
+  const bool playable = GameController->State() == State::Running && !GameController->IsBoardCompleted() &&
+                        mid.HasLevel() && !mid.IsComplete();
+  return playable && (!MayOffer || MayOffer());
+}
+
 void HintDriver::Request() {
-  _wanted = true;
   _idle = 0.0f;
+  // At once where the block stands still: a known answer shows in the frame of the tap.
+  _wanted = !mayAnswer();
+  if (!_wanted) begin();
 }
 
 void HintDriver::Update() {
   if (!GameController || !HintController) return;
   if (const std::optional<Solver::Solution> way = _search.Take()) show(*way);
+  if (!mayAnswer()) return;
   const MidEnd& mid = GameController->Mid();
-  const bool playable = GameController->State() == State::Running && !GameController->IsBoardCompleted() &&
-                        mid.HasLevel() && !mid.IsComplete();
-  if (!playable || (MayOffer && !MayOffer())) return;
   if (!_prepared) {
     // The block has landed: the way on from here is found before anyone asks.
     _prepared = true;

@@ -43,8 +43,8 @@ class HintDriver : public platform::Component {
   // was skipped. Asked every frame; none means always.
   std::function<bool()> MayOffer;
 
-  // The hint button: a hint now (again, if one is showing). While a roll runs it comes
-  // once the block has landed.
+  // The hint button: a hint now (again, if one is showing), in this frame when its
+  // answer is known. While a roll runs it comes once the block has landed.
   void Request();
 
   bool IsShowing() const;
@@ -58,6 +58,7 @@ class HintDriver : public platform::Component {
   void OnDestroy() override;
 
  private:
+  bool mayAnswer() const;  // the block stands still in play and the screen allows a hint
   void onStateChanged();
   void begin();
   void show(const Solver::Solution& way);

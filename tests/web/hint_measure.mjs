@@ -1,13 +1,16 @@
 // Measures hints in the web page (figures for docs/PERFORMANCE.md, never pass/fail):
 //   node tests/web/hint_measure.mjs [--levels a,b,...] [--states N] [--seed S] [--play SECONDS]
+//        [--ratio R]
 // For each level (the largest shipped ones by default):
 //   - tap to badges: from states reached by seeded random rolls (N a level, default 8),
 //     the hint button tapped as soon as the block has landed; the time from the page's
-//     touchend to the end of the first frame that shows the badges;
+//     touchend to the end of the first frame that shows the badges, and the frames
+//     begun in between;
 //   - frame CPU while playing fast: random rolls, each as soon as the block takes one,
 //     for SECONDS a level (default 10), from the page's frame trace (tessary.trace).
 // TESSARY_WEB_PAGE picks the page folder, so an older build can be measured alike.
-// Headless chromium with SwiftShader on loopback, a phone-sized touch screen.
+// Headless chromium with SwiftShader on loopback, a 390 x 844 touch screen at R device
+// pixels a CSS pixel (default 3).
 import {canvasBox, startBrowser, state, toPage, touchScreen, waitForState} from "./browser.mjs";
 
 const arg = (name, fallback) => {
@@ -18,6 +21,7 @@ const levels = arg("--levels", "level_hard_37,level_hard_33,level_bonus_83,level
                    "level_hard_6,level_bonus_78,level_hard_42,level_hard_1,level_easy_7").split(",");
 const statesPerLevel = Number(arg("--states", 8));
 const playSeconds = Number(arg("--play", 10));
+const ratio = Number(arg("--ratio", 3));
 let seed = Number(arg("--seed", 7)) >>> 0;
 const random = () => {  // xorshift32: the same rolls on every run
   seed ^= seed << 13; seed >>>= 0; seed ^= seed >>> 17; seed ^= seed << 5; seed >>>= 0;
@@ -46,21 +50,24 @@ async function randomRoll(page) {
   for (let tries = 0; tries < 12; tries++) {
     const before = await waitForState(page, (s) => s.playable, "the block to land");
     await page.keyboard.press(KEYS[Math.floor(random() * 4)]);
-    const deadline = Date.now() + 400;
-    while (Date.now() < deadline) {
+    // Taken: the count moves as the roll starts. Refused: the block still stands a
+    // moment later (a refused roll only shakes the camera).
+    const pressed = Date.now();
+    while (Date.now() - pressed < 2000) {
       const s = await state(page);
       if (s.rolls !== before.rolls || s.level !== before.level) return;
+      if (s.playable && Date.now() - pressed > 120) break;
       await page.waitForTimeout(10);
     }
   }
 }
 
 const b = await startBrowser();
-const taps = [], cpu = [], perLevel = [];
+const taps = [], tapFrames = [], cpu = [], perLevel = [];
 try {
   for (const level of levels) {
     const context = await b.browser.newContext({
-      viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      viewport: {width: 390, height: 844}, deviceScaleFactor: ratio, isMobile: true, hasTouch: true});
     await context.addInitScript((prefs) => {
       if (!sessionStorage.getItem("measure")) {
         localStorage.setItem("tessary/prefs.json", prefs);
@@ -77,10 +84,12 @@ try {
     await page.evaluate(() => {
       window.hintTap = null;
       window.hintSeen = null;
+      window.hintFrames = 0;
       addEventListener("touchend", (e) => { window.hintTap = e.timeStamp; }, {capture: true, passive: true});
       const poll = () => {
-        if (window.hintTap !== null && window.hintSeen === null && window.tessary.state().hint.length > 0) {
-          window.hintSeen = performance.now();
+        if (window.hintTap !== null && window.hintSeen === null) {
+          window.hintFrames++;
+          if (window.tessary.state().hint.length > 0) window.hintSeen = performance.now();
         }
         requestAnimationFrame(poll);
       };
@@ -92,12 +101,13 @@ try {
       for (let r = 0; r < rolls; r++) await randomRoll(page);
       let s = await waitForState(page, (t) => t.playable, "the block to land");
       if (s.level !== level || s.painted === s.tiles) break;  // finished by chance
-      await page.evaluate(() => { window.hintTap = null; window.hintSeen = null; });
+      await page.evaluate(() => { window.hintTap = null; window.hintSeen = null; window.hintFrames = 0; });
       await touch.tap(at);
       await page.waitForFunction(() => window.hintSeen !== null, null, {timeout: 10000, polling: 10});
-      const t = await page.evaluate(() => window.hintSeen - window.hintTap);
+      const [t, n] = await page.evaluate(() => [window.hintSeen - window.hintTap, window.hintFrames]);
       mine.push(t);
       taps.push(t);  // the next roll takes the hint away
+      tapFrames.push(n);
     }
     // Fast play: random rolls as soon as the block takes them.
     await page.evaluate(() => window.tessary.trace(true));
@@ -120,6 +130,7 @@ try {
   await b.close();
 }
 console.log(`tap on the hint button to the first frame with its badges, ${taps.length} states of ${levels.length} levels:`);
-console.log(`  median ${ms(median(taps))}, 90th percentile ${ms(pct(taps, 0.9))}, max ${ms(Math.max(...taps))}`);
+console.log(`  median ${ms(median(taps))}, 90th percentile ${ms(pct(taps, 0.9))}, max ${ms(Math.max(...taps))}; ` +
+            `frames: median ${median(tapFrames)}, max ${Math.max(...tapFrames)}`);
 console.log(`frame CPU while rolling as fast as the block takes rolls, ${cpu.length} frames:`);
 console.log(`  median ${ms(median(cpu))}, 99th percentile ${ms(pct(cpu, 0.99))}, max ${ms(Math.max(...cpu))}`);
