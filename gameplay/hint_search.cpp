@@ -144,9 +144,7 @@ void HintSearch::Prepare(const Model::Board& board, const Model::State& state) {
     if (Covers(board, state)) return;
     useBoard(board);
     Cancel();
-    _question = Question{state, false, 0, 0, std::nullopt};
-    // A worker costs the frame nothing; on the frame thread Take runs the slices.
-    if (_threads) post();
+    _question = Question{state, false, 0, 0, std::nullopt};  // Take runs its slices
   } catch (const std::exception& e) {  // a board the solver does not take: no hint
     platform::Log::Warning(std::string("hint: ") + e.what());
     Cancel();
@@ -167,7 +165,6 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
       if (_question->asked) return std::nullopt;
       _question->asked = true;
       _question->slices = 0;
-      if (_threads) return std::nullopt;  // the worker is on it
       ms = FrameMs - AheadMs;
     } else {
       Cancel();
@@ -187,7 +184,7 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
 
 std::optional<Solver::Solution> HintSearch::Take() {
   if (!_question) return std::nullopt;
-  if (_threads) {
+  if (_threads && _question->asked) {
     std::optional<Solver::Solution> answer;
     {
       std::lock_guard lock(_inbox->mutex);

@@ -6,10 +6,12 @@
 //
 // On the frame thread the search runs a slice a frame through one solver session per
 // board, whose proven bounds carry over from slice to slice and from question to
-// question: AheadMs a frame while nobody waits, FrameMs once asked. Where workers are
-// threads of their own the search runs on a worker instead and the frame thread spends
-// nothing. A sliced question still unproved after MaxSlices asked slices gets the best
-// way found (a completion, maybe not the shortest).
+// question: AheadMs a frame while nobody waits, FrameMs once asked. Most questions are
+// proved in the first slice or few. Where workers are threads of their own, an asked
+// question the first asked slice does not prove goes to a worker; where they are not
+// (the web) the next frames each take another slice, and a question still unproved
+// after MaxSlices asked slices gets the best way found (a completion, maybe not the
+// shortest).
 //
 // Proved answers are kept (per board, the last few): asking again from a state on a
 // kept way (the player rolled along the hint, or took rolls back) needs no search, as
