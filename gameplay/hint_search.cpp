@@ -197,7 +197,7 @@ std::optional<Solver::Solution> HintSearch::Take() {
   Question& q = *_question;
   if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked
   const bool last = q.asked && q.slices + 1 >= MaxSlices;
-  Solver::Solution s = slice(q.asked ? FrameMs : AheadMs, last);
+  Solver::Solution s = slice(q.asked || q.slices >= AheadQuickSlices ? FrameMs : AheadMs, last);
   if (s.status == Status::Bounded && !last) {
     q.best = std::move(s);
     return std::nullopt;

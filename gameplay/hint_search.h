@@ -6,7 +6,7 @@
 //
 // On the frame thread the search runs a slice a frame through one solver session per
 // board, whose proven bounds carry over from slice to slice and from question to
-// question: AheadMs a frame while nobody waits, FrameMs once asked. Most questions are
+// question: AheadMs a frame just after a landing, FrameMs once asked or a while after. Most questions are
 // proved in the first slice or few. Where workers are threads of their own, an asked
 // question the first asked slice does not prove goes to a worker; where they are not
 // (the web) the next frames each take another slice, and a question still unproved
@@ -35,8 +35,11 @@ class HintSearch {
   // Milliseconds of search per frame on the frame thread once a hint is asked for: a
   // fifth of a 60 Hz frame, beside a frame that takes a few.
   static constexpr double FrameMs = 3.0;
-  // ... and while nobody waits: little enough that fast play does not feel it.
+  // ... and while nobody waits: little enough that fast play does not feel it. Once the
+  // block has stood still for AheadQuickSlices frames (half a second: the player is not
+  // rolling fast) the search ahead takes FrameMs a frame too.
   static constexpr double AheadMs = 1.0;
+  static constexpr int AheadQuickSlices = 30;
   // Asked slices before a sliced search gives its best way found: four seconds at 60
   // frames a second.
   static constexpr int MaxSlices = 240;

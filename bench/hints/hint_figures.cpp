@@ -2,7 +2,7 @@
 // level, each state along a shortest solution and along seeded random walks from the
 // start, the time and search nodes of a shortest completion from there with the hint's
 // worker budget, and how soon the frame thread's search ahead has the answer ready: it
-// begins as the block lands and runs a slice of HintSearch::AheadMs a frame, the states
+// begins as the block lands and runs a slice a frame (HintSearch::AheadMs, later FrameMs), the states
 // taken in the order a player reaches them, through one HintSearch a level as in the
 // game. --quick leaves out the worker-budget search (the slow part under Node.js).
 //   hint_figures [LEVELS_DIR] [--walks N] [--quick]
@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
                 Percentile(ms, 0.5), Percentile(ms, 0.99), worst ? worst->ms : 0.0, worst ? worst->level.c_str() : "-",
                 static_cast<unsigned long long>(worst ? worst->nodes : 0), proved);
   }
-  std::printf("searched ahead on the frame thread, %.1f ms a frame from the landing: answer known at once %.1f%%, "
-              "ready within 1 frame %.1f%%, 3 frames %.1f%%, 60 frames %.1f%%, %d frames %.1f%%; frames p99 %.0f, "
-              "max %.0f (past %d: asked slices of %.1f ms)\n",
-              HintSearch::AheadMs, share(atOnce), share(within1), share(within3), share(within60),
+  std::printf("searched ahead on the frame thread, %.1f ms a frame from the landing (%.1f ms from frame %d): answer "
+              "known at once %.1f%%, ready within 1 frame %.1f%%, 3 frames %.1f%%, 60 frames %.1f%%, %d frames %.1f%%; "
+              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms)\n",
+              HintSearch::AheadMs, HintSearch::FrameMs, HintSearch::AheadQuickSlices + 1, share(atOnce), share(within1), share(within3), share(within60),
               HintSearch::MaxAheadSlices, share(samples.size() - parked), Percentile(ahead, 0.99),
               Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs);
   std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
