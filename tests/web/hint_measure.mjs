@@ -1,7 +1,8 @@
 // Measures hints in the web page (figures for docs/PERFORMANCE.md, never pass/fail):
 //   node tests/web/hint_measure.mjs [--levels a,b,...] [--states N] [--seed S] [--play SECONDS]
 //        [--ratio R]
-// For each level (the largest shipped ones by default):
+// For each level (by default some of the longest pars, two whose states searched slowest,
+// and a small one):
 //   - tap to badges: from states reached by seeded random rolls (N a level, default 8),
 //     the hint button tapped as soon as the block has landed; the time from the page's
 //     touchend to the end of the first frame that shows the badges, and the frames
