@@ -96,7 +96,7 @@ void HintSearch::keep(const Model::State& state, const Solver::Solution& way) {
   for (auto it = _kept.begin(); it != _kept.end();) {
     it = SameState(it->state, state) ? _kept.erase(it) : it + 1;
   }
-  _kept.push_front({state, way});
+  _kept.insert(_kept.begin(), {state, way});
   if (_kept.size() > KeptAnswers) _kept.pop_back();
 }
 

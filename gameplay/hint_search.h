@@ -19,10 +19,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "gameplay/hint_plan.h"
 #include "gameplay/solver/solver.h"
@@ -113,7 +113,7 @@ class HintSearch {
   std::shared_ptr<const Solver::PoseGraph> _graph;  // for the worker's searches
   std::optional<Model::Board> _board;               // the board of all of them
   std::optional<Question> _question;                // the search under way
-  std::deque<Kept> _kept;                           // newest first
+  std::vector<Kept> _kept;                          // newest first
   std::uint64_t _serial = 0;
   int _lastSlices = 0;
 };
