@@ -390,6 +390,16 @@ class RewardedSkip : public GameplayScreen {
     PlayFor(0.6f);  // slid in
     Tap(screen->SkipBt->ActionButton()->gameObject());
   }
+  // Opens the level with `config` as it stands, plays until the skip is offered (a
+  // video loaded, ten seconds gone) and taps it.
+  void SkipWhenOffered() {
+    sdk::ServicesConfig::Set(config);
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
+    PlayFor(10.1f);
+    ASSERT_TRUE(screen->SkipBt->IsEnable());
+    TapSkip();
+  }
 
   sdk::ServicesConfig config;
   std::shared_ptr<Framework::Service::Ads::AdsService> ads;
@@ -420,12 +430,7 @@ TEST_F(RewardedSkip, TheSkipWaitsForALoadedVideoAndItsRewardCompletesTheLevel) {
 
 TEST_F(RewardedSkip, BackWhileAVideoPlaysOpensNothingUnderIt) {
   config.adsVideoSeconds = 5;  // still playing when Back comes
-  sdk::ServicesConfig::Set(config);
-  Open();
-  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
-  PlayFor(10.1f);
-  ASSERT_TRUE(screen->SkipBt->IsEnable());
-  TapSkip();
+  ASSERT_NO_FATAL_FAILURE(SkipWhenOffered());
   ASSERT_TRUE(WaitFor([&] { return MobileAds::CurrentOverlay().Showing(); }));
   Input::Feed().KeyDown(Key::Escape);
   Input::Feed().KeyUp(Key::Escape, 1);
@@ -436,12 +441,7 @@ TEST_F(RewardedSkip, BackWhileAVideoPlaysOpensNothingUnderIt) {
 
 TEST_F(RewardedSkip, AVideoWithoutItsRewardLeavesTheLevelAndTheButtonComesBack) {
   config.adsCloseWithoutReward = true;
-  sdk::ServicesConfig::Set(config);
-  Open();
-  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
-  PlayFor(10.1f);
-  ASSERT_TRUE(screen->SkipBt->IsEnable());
-  TapSkip();
+  ASSERT_NO_FATAL_FAILURE(SkipWhenOffered());
   // Closed without a reward: the button slides away, the level goes on, and the
   // button is offered again once the next video has loaded.
   ASSERT_TRUE(WaitFor([&] { return !ads->IsRewardedAdLoaded() && !MobileAds::CurrentOverlay().Showing(); }));
