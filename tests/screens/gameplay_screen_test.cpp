@@ -317,7 +317,7 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   SolveLevelOne();
   ASSERT_TRUE(engine.RunUntil([&] { return !Game().IsBoardCompleted() && Game().State() == State::Running; }, 300));
   EXPECT_TRUE(screen->HintBtn->gameObject().activeSelf());
-  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 0 \u00B7 BEST 2");
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 0 \u00B7 PAR 2");
 
   PlayFor(Gameplay::HintDriver::IdleSeconds - 0.5f);
   EXPECT_FALSE(hint.IsShowing());
@@ -337,7 +337,7 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   EXPECT_FALSE(hint.IsShowing());
   EXPECT_FALSE(first->HintNumber->gameObject().activeSelf());
   ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
-  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 BEST 2");
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 PAR 2");
 
   // The button asks at once, from here; the hint closes by itself five seconds on.
   Tap(screen->HintBtn->gameObject());
