@@ -779,8 +779,10 @@ std::unique_ptr<Searcher> MakeSearcher(const PoseGraph& graph, const SolveOption
   if (graph.floorCount > kMaxSolverCells) throw std::invalid_argument("board has more floor cells than the solver takes");
   const int words = (graph.floorCount + 63) / 64;
   if (words <= 1) return std::make_unique<Search<1>>(graph, options);
+#ifndef TESSARY_SOLVER_TWO_WIDTHS  // a download's build: bigger boards take the widest
   if (words <= 2) return std::make_unique<Search<2>>(graph, options);
   if (words <= 4) return std::make_unique<Search<4>>(graph, options);
+#endif
   return std::make_unique<Search<kMaxSolverCells / 64>>(graph, options);
 }
 
