@@ -16,9 +16,11 @@ for f in assets/Levels/*.json; do
   echo
 done >"$out/boards.txt"
 em="env NODE_PATH=/usr/share/nodejs em++ -std=c++20 -fwasm-exceptions -I. -I$out/include"
+# The page builds the search in its two widths only (CMakeLists.txt).
+solver_defs=-DTESSARY_SOLVER_TWO_WIDTHS
 objs=()
 for f in gameplay/solver/*.cpp; do
-  $em -O3 -c "$f" -o "$out/$(basename "$f").o"
+  $em -O3 $solver_defs -c "$f" -o "$out/$(basename "$f").o"
   objs+=("$out/$(basename "$f").o")
 done
 $em -Os -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 \
