@@ -197,7 +197,9 @@ std::optional<Solver::Solution> HintSearch::Take() {
   Question& q = *_question;
   if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked
   const bool last = q.asked && q.slices + 1 >= MaxSlices;
-  Solver::Solution s = slice(q.asked || q.slices >= AheadQuickSlices ? FrameMs : AheadMs, last);
+  const double ms = q.asked ? (q.slices >= AskedQuickSlices ? WaitingMs : FrameMs)
+                            : (q.slices >= AheadQuickSlices ? FrameMs : AheadMs);
+  Solver::Solution s = slice(ms, last);
   if (s.status == Status::Bounded && !last) {
     q.best = std::move(s);
     return std::nullopt;

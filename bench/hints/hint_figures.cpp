@@ -150,10 +150,11 @@ int main(int argc, char** argv) {
   }
   std::printf("searched ahead on the frame thread, %.1f ms a frame from the landing (%.1f ms from frame %d): answer "
               "known at once %.1f%%, ready within 1 frame %.1f%%, 3 frames %.1f%%, 60 frames %.1f%%, %d frames %.1f%%; "
-              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms)\n",
+              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms, %.1f ms from asked slice %d on)\n",
               HintSearch::AheadMs, HintSearch::FrameMs, HintSearch::AheadQuickSlices + 1, share(atOnce), share(within1), share(within3), share(within60),
               HintSearch::MaxAheadSlices, share(samples.size() - parked), Percentile(ahead, 0.99),
-              Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs);
+              Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs, HintSearch::WaitingMs,
+              HintSearch::AskedQuickSlices + 1);
   std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
   return 0;
 }
