@@ -375,6 +375,8 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   EXPECT_EQ(Gameplay::Score::Last()->rolls, 2);
   EXPECT_EQ(Gameplay::Score::Last()->stars, 3);
   EXPECT_FALSE(screen->RollsText->gameObject().activeSelf());
+  engine.Run(1, kStep);
+  EXPECT_FALSE(screen->HintBtn->gameObject().activeSelf());  // nothing left to show
 }
 
 // Rewarded videos on, from the ads stand-in: loads take a little real time, videos
