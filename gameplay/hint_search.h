@@ -106,7 +106,7 @@ class HintSearch {
     Solver::Solution way;
   };
 
-  Solver::Solution slice(double ms, bool last);
+  Solver::Solution slice(double ms);
   void post();  // the question to the worker
   std::optional<Solver::Solution> finish(Solver::Solution answer, bool fromWorker);
   std::optional<Solver::Solution> known(const Model::State& state) const;
