@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "gameplay/directions.h"
@@ -48,6 +49,12 @@ Mask<W> AndNot(const Mask<W>& a, const Mask<W>& b) {
   return m;
 }
 template <int W>
+Mask<W> Or(const Mask<W>& a, const Mask<W>& b) {
+  Mask<W> m;
+  for (int k = 0; k < W; ++k) m.w[k] = a.w[k] | b.w[k];
+  return m;
+}
+template <int W>
 Mask<W> And(const Mask<W>& a, const Mask<W>& b) {
   Mask<W> m;
   for (int k = 0; k < W; ++k) m.w[k] = a.w[k] & b.w[k];
@@ -86,6 +93,8 @@ class Search final : public Searcher {
   // the question.
   Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) override {
     opt_ = options;
+    nodeLimit_ = opt_.nodeBudget;
+    msLimit_ = opt_.timeBudgetMs;
     began_ = Clock::now();
     timeUp_ = false;
     nodes_ = 0;
@@ -112,6 +121,12 @@ class Search final : public Searcher {
     sol.rolls = static_cast<int>(sol.moves.size());
 
     int threshold = Bound(startNode, start, counts);
+    // A big budget goes first to the proof for a small share: most questions are
+    // settled there. One that is not gets the wide beam and a polish of its best
+    // sequence (a shorter one ends the proof sooner) before the proof goes on.
+    const bool big = Big(opt_);
+    bool widened = !big;
+    if (big) Share(kFirstShare);
     while (threshold < sol.rolls) {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
@@ -120,8 +135,15 @@ class Search final : public Searcher {
         sol.rolls = static_cast<int>(sol.moves.size());
         break;
       }
+      if (r == kOutOfBudget && !widened) {
+        widened = true;
+        Unshare();
+        Widen(startNode, start, counts, sol, threshold);
+        Unshare();
+        continue;
+      }
       if (r == kOutOfBudget) {
-        if (opt_.beamWidth > narrow) {
+        if (!big && opt_.beamWidth > narrow) {
           std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
           if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
           sol.rolls = static_cast<int>(sol.moves.size());
@@ -151,6 +173,11 @@ class Search final : public Searcher {
   static constexpr int kFound = -1;
   static constexpr int kOutOfBudget = -2;
   static constexpr size_t kFirstBeam = 8;
+  static constexpr double kFirstShare = 0.05;
+  static constexpr double kPolishShare = 0.1;
+  static constexpr uint64_t kUnlimitedShare = 2'000'000;
+  static constexpr uint64_t kWindowNodes = 400'000;
+  static constexpr int kLongestWindow = 32;
 
   // Open cells in all, in narrow places and where only a standing block goes: kept
   // up to date landing by landing instead of counted again.
@@ -593,7 +620,8 @@ class Search final : public Searcher {
   // The bound for (node, painted), raised by what the table remembers.
   // The table is read last: a miss in memory costs more than the bound.
   int Estimate(int node, const M& painted, const Counts& k, int limit) {
-    const int h = Bound(node, painted, k, limit);
+    int h = Bound(node, painted, k, limit);
+    if (target_ >= 0) h = std::max(h, Hop(node, target_));
     if (h > limit) return h;
     const Entry& e = table_[Slot(painted, node)];
     const int known = e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted ? e.lb : 0;
@@ -604,18 +632,146 @@ class Search final : public Searcher {
   // board: an expanded state, a share of its children's quick bounds, and each
   // costlier bound by its size.
   bool OutOfBudget() {
-    if (nodes_ > opt_.nodeBudget) return true;
-    if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
-        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > opt_.timeBudgetMs)
+    if (nodes_ > nodeLimit_) return true;
+    if (msLimit_ > 0 && (++expansions_ & 63) == 0 &&
+        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_)
       timeUp_ = true;
     return timeUp_;
   }
+
+  // Budgets worth a wider look than the proof's own: the level tools' and a hint
+  // worker's, not a hint's within a frame.
+  static bool Big(const SolveOptions& o) {
+    return o.nodeBudget >= 5'000'000 && (o.timeBudgetMs == 0 || o.timeBudgetMs >= 1000);
+  }
+  // Limits the search to `share` of what is left of the budget; Unshare lifts it.
+  void Share(double share) {
+    if (opt_.nodeBudget != ~uint64_t{0}) {
+      nodeLimit_ = nodes_ + static_cast<uint64_t>(static_cast<double>(opt_.nodeBudget - std::min(nodes_, opt_.nodeBudget)) * share);
+    } else if (opt_.timeBudgetMs <= 0) {
+      nodeLimit_ = nodes_ + kUnlimitedShare;
+    }
+    if (opt_.timeBudgetMs > 0) {
+      const double now = std::chrono::duration<double, std::milli>(Clock::now() - began_).count();
+      msLimit_ = now + std::max(0.0, opt_.timeBudgetMs - now) * share;
+    }
+  }
+  void Unshare() {
+    nodeLimit_ = opt_.nodeBudget;
+    msLimit_ = opt_.timeBudgetMs;
+    timeUp_ = false;
+  }
+
+  void Widen(int startNode, const M& start, const Counts& counts, Solution& sol, int bound) {
+    std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
+    if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+    sol.rolls = static_cast<int>(sol.moves.size());
+    Polish(startNode, start, sol, bound);
+  }
+
+  // Fewest rolls from node a to node b over any cells.
+  int Hop(int a, int b) {
+    if (hop_.empty()) {
+      hop_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), kUnreachable);
+      std::vector<int> q;
+      for (int s = 0; s < n_; ++s) {
+        uint8_t* row = &hop_[static_cast<size_t>(s) * static_cast<size_t>(n_)];
+        q.assign(1, s);
+        row[s] = 0;
+        for (size_t h = 0; h < q.size(); ++h)
+          for (int t : g_.nodes[static_cast<size_t>(q[h])].next)
+            if (t != PoseGraph::kNone && row[t] == kUnreachable) {
+              row[t] = static_cast<uint8_t>(std::min(254, row[q[h]] + 1));
+              q.push_back(t);
+            }
+      }
+    }
+    return hop_[static_cast<size_t>(a) * static_cast<size_t>(n_) + static_cast<size_t>(b)];
+  }
+
+  // Shortens a sequence a window at a time: the rolls from i to j are searched again
+  // for a shorter way from the state at i to the pose at j that paints at least what
+  // they painted (cells painted later count as painted), the rest staying as it was.
+  // Windows grow while the share of the budget lasts.
+  void Polish(int startNode, const M& start, Solution& sol, int bound) {
+    Share(kPolishShare);
+    const uint64_t stop = nodeLimit_;
+    auto spent = [&] { return timeUp_ || nodes_ >= stop; };
+    std::vector<int> at;
+    std::vector<M> paintedAt;
+    auto replay = [&] {
+      at.assign(1, startNode);
+      paintedAt.assign(1, start);
+      for (char m : sol.moves) {
+        const int t = g_.nodes[static_cast<size_t>(at.back())].next[static_cast<size_t>(Directions::FromLetter(m).value())];
+        at.push_back(t);
+        paintedAt.push_back(Paint(paintedAt.back(), t));
+      }
+    };
+    replay();
+    for (int w = 8; w <= kLongestWindow && !spent(); w += 4) {
+      bool better = true;
+      while (better && sol.rolls > bound && !spent()) {
+        better = false;
+        for (int i = 0; i + 2 < sol.rolls && sol.rolls > bound && !spent(); i += w / 4) {
+          const int j = std::min(sol.rolls, i + w);
+          const int node = at[static_cast<size_t>(i)];
+          const M sub = Or(paintedAt[static_cast<size_t>(i)], AndNot(full_, paintedAt[static_cast<size_t>(j)]));
+          target_ = j == sol.rolls ? -1 : at[static_cast<size_t>(j)];
+          nodeLimit_ = std::min(stop, nodes_ + kWindowNodes);
+          const std::optional<std::string> seg = Window(node, sub, j - i);
+          target_ = -1;
+          if (!seg) continue;
+          sol.moves = sol.moves.substr(0, static_cast<size_t>(i)) + *seg + sol.moves.substr(static_cast<size_t>(j));
+          sol.rolls = static_cast<int>(sol.moves.size());
+          replay();
+          better = true;
+        }
+      }
+    }
+    Unshare();
+  }
+
+  // The fewest rolls under `rolls` from (node, painted) to all painted at target_ (or
+  // anywhere when it is none), if the node limit finds one.
+  std::optional<std::string> Window(int node, const M& painted, int rolls) {
+    const Counts k = CountsOf(painted);
+    int threshold = k.open == 0 ? (target_ < 0 ? 0 : Hop(node, target_)) : Estimate(node, painted, k, kInf);
+    while (threshold < rolls) {
+      path_.clear();
+      const int r = Dfs(node, painted, k, 0, threshold);
+      if (r == kFound) return Spell(node, painted);
+      if (r < 0 || r >= kInf) break;
+      threshold = r;
+    }
+    return std::nullopt;
+  }
+
+  Counts CountsOf(const M& painted) const {
+    Counts c;
+    const M open = AndNot(full_, painted);
+    c.open = open.Count();
+    c.narrow = And(open, corridor_).Count();
+    c.single = And(open, standingOnly_).Count();
+    return c;
+  }
+
+  int target_ = -1;
+  std::vector<uint8_t> hop_;
+  uint64_t nodeLimit_ = 0;
+  double msLimit_ = 0;
 
   // Searches below a state whose estimate g + h is within the threshold. Returns the
   // smallest f beyond the threshold met (or kFound / kOutOfBudget). Every step paints
   // something, so no path comes back to a state and every bound found holds for good.
   int Dfs(int node, const M& painted, const Counts& counts, int g, int threshold) {
-    if (painted == full_) return kFound;
+    if (painted == full_) {
+      if (target_ < 0 || node == target_) return kFound;
+      const int d = Hop(node, target_);
+      if (g + d > threshold) return g + d;
+      path_.push_back({target_, full_});
+      return kFound;
+    }
     if (OutOfBudget()) return kOutOfBudget;
     if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
 
@@ -628,7 +784,8 @@ class Search final : public Searcher {
     size_t keep = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
       Child& c = kids[i];
-      c.h = c.counts.open == 0 ? 0 : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
+      c.h = c.counts.open == 0 ? (target_ < 0 ? 0 : Hop(c.node, target_))
+                               : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
       const int f = g + c.cost + c.h;
       if (f > threshold) {
         best = std::min(best, f);
@@ -651,6 +808,8 @@ class Search final : public Searcher {
       if (r == kOutOfBudget) return r;
       best = std::min(best, r);
     }
+    // A window's bounds hold for its own goal (end at the target) only.
+    if (target_ >= 0) return best;
     Entry& e = table_[Slot(painted, node)];
     const int lb = best >= kInf ? 255 : std::min(255, best - g);
     if (!(e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted && static_cast<int>(e.lb) >= lb))
