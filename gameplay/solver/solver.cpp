@@ -359,9 +359,20 @@ class Search final : public Searcher {
     const int cheap = std::max(far, travel + count);
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
+    // Walks through far cells cut most on long thin boards, the shape of the open
+    // cells on round ones: the one that has cut more so far goes first.
+    if (shapeCuts_ > tourCuts_) {
+      const int shape = std::max(cheap, Shape(node, open, u, travel, limit));
+      if (shape > limit) return ++shapeCuts_, shape;
+      const int tour = Tour(node, open, order[i]);
+      if (tour > limit) ++tourCuts_;
+      return std::max(shape, tour);
+    }
     const int tour = std::max(cheap, Tour(node, open, order[i]));
-    if (tour > limit) return tour;
-    return std::max(tour, Shape(node, open, u, travel, limit));
+    if (tour > limit) return ++tourCuts_, tour;
+    const int shape = Shape(node, open, u, travel, limit);
+    if (shape > limit) ++shapeCuts_;
+    return std::max(tour, shape);
   }
 
   // The block must get over each of a few open cells far apart: the shortest way
@@ -427,7 +438,7 @@ class Search final : public Searcher {
           for (int q = 0; q < W; ++q) {
             uint64_t bits = grow.w[q];
             rest.w[q] &= ~bits;
-            size += std::popcount(bits);
+            size += M::Bits(bits);
             while (bits) {
               const int x = q * 64 + std::countr_zero(bits);
               bits &= bits - 1;
@@ -930,6 +941,7 @@ class Search final : public Searcher {
   std::vector<int> dist_;
   uint64_t nodes_ = 0;
   uint64_t expansions_ = 0;
+  uint64_t tourCuts_ = 0, shapeCuts_ = 0;
   static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
