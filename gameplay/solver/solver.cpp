@@ -667,6 +667,11 @@ class Search final : public Searcher {
       msLimit_ = now + std::max(0.0, opt_.timeBudgetMs - now) * share;
     }
   }
+  bool Spent() {
+    if (nodes_ > nodeLimit_) return true;
+    if (msLimit_ > 0 && std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_) timeUp_ = true;
+    return timeUp_;
+  }
   void Unshare() {
     nodeLimit_ = opt_.nodeBudget;
     msLimit_ = opt_.timeBudgetMs;
@@ -674,8 +679,10 @@ class Search final : public Searcher {
   }
 
   void Widen(int startNode, const M& start, const Counts& counts, Solution& sol, int bound) {
-    std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
-    if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+    Share(kPolishShare);
+    std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true);
+    Unshare();
+    if (!wide.empty() && wide.size() < sol.moves.size()) sol.moves = std::move(wide);
     sol.rolls = static_cast<int>(sol.moves.size());
     Polish(startNode, start, sol, bound);
   }
@@ -868,7 +875,8 @@ class Search final : public Searcher {
   // of the most promising states (fewest rolls plus bound), one painting landing at
   // a time.
   // `full`: rank by the whole bound rather than its quick part.
-  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full) {
+  // `limited`: give up (and answer "") once the search's limits are spent.
+  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full, bool limited = false) {
     struct Item {
       M painted;
       Counts counts;
@@ -883,6 +891,7 @@ class Search final : public Searcher {
     std::vector<Child> kids;
     std::vector<Item> next;
     while (done < 0 && !layer.empty()) {
+      if (limited && Spent()) return {};
       next.clear();
       for (int at : layer) {
         const Item it = all[static_cast<size_t>(at)];
