@@ -174,6 +174,7 @@ class Search final : public Searcher {
   static constexpr int kOutOfBudget = -2;
   static constexpr size_t kFirstBeam = 8;
   static constexpr double kFirstShare = 0.05;
+  static constexpr double kBeamShare = 0.2;
   static constexpr double kPolishShare = 0.1;
   static constexpr uint64_t kUnlimitedShare = 2'000'000;
   static constexpr uint64_t kWindowNodes = 400'000;
@@ -679,10 +680,13 @@ class Search final : public Searcher {
   }
 
   void Widen(int startNode, const M& start, const Counts& counts, Solution& sol, int bound) {
-    Share(kPolishShare);
-    std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true);
+    // Beams that weigh the front differently find different sweeps; the best is kept.
+    Share(kBeamShare);
+    for (int edgeWeight : {8, 0, 4, 16}) {
+      std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
+      if (!wide.empty() && wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+    }
     Unshare();
-    if (!wide.empty() && wide.size() < sol.moves.size()) sol.moves = std::move(wide);
     sol.rolls = static_cast<int>(sol.moves.size());
     Polish(startNode, start, sol, bound);
   }
@@ -875,8 +879,32 @@ class Search final : public Searcher {
   // of the most promising states (fewest rolls plus bound), one painting landing at
   // a time.
   // `full`: rank by the whole bound rather than its quick part.
+  // Pairs of touching cells, one painted and one open.
+  int Edge(const M& painted) {
+    if (nbr_.empty()) {
+      nbr_.assign(static_cast<size_t>(g_.floorCount), M{});
+      for (int c = 0; c < g_.floorCount; ++c) {
+        const Cell a = g_.floorCells[static_cast<size_t>(c)];
+        for (Cell b : {Cell{a.x + 1, a.z}, Cell{a.x - 1, a.z}, Cell{a.x, a.z + 1}, Cell{a.x, a.z - 1}}) {
+          const int i = g_.FloorIndexOf(b);
+          if (i != PoseGraph::kNone) nbr_[static_cast<size_t>(c)].Set(i);
+        }
+      }
+    }
+    const M open = AndNot(full_, painted);
+    int e = 0;
+    for (int k = 0; k < W; ++k)
+      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) e += And(nbr_[static_cast<size_t>(k * 64 + std::countr_zero(bits))], painted).Count();
+    return e;
+  }
+  std::vector<M> nbr_;
+
   // `limited`: give up (and answer "") once the search's limits are spent.
-  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full, bool limited = false) {
+  // `edgeWeight`: when not 0, states are ranked by that many times their estimate
+  // plus the length of the edge between painted and open cells, so a short, straight
+  // front (the sweeps a lying block makes) can win over a slightly better estimate.
+  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full, bool limited = false,
+                   int edgeWeight = 0) {
     struct Item {
       M painted;
       Counts counts;
@@ -884,8 +912,9 @@ class Search final : public Searcher {
       int g;
       int f;
       int parent;
+      int edge;
     };
-    std::vector<Item> all{{start, counts, startNode, 0, 0, -1}};
+    std::vector<Item> all{{start, counts, startNode, 0, 0, -1, 0}};
     std::vector<int> layer{0};
     int done = start == full_ ? 0 : -1;
     std::vector<Child> kids;
@@ -899,11 +928,13 @@ class Search final : public Searcher {
         nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
-          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at});
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at,
+                          edgeWeight > 0 ? Edge(c.painted) : 0});
         }
       }
-      std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
-        return a.f != b.f ? a.f < b.f : a.g > b.g;
+      std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
+        const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
+        return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
       });
       layer.clear();
       std::unordered_set<uint64_t> seen;
