@@ -30,6 +30,9 @@ struct Mask {
   }
   // std::popcount is a library call where the target has no instruction for it.
   static int Bits(uint64_t x) {
+#if defined(__wasm__) || defined(__POPCNT__)
+    return std::popcount(x);
+#endif
     x -= (x >> 1) & 0x5555555555555555ull;
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -125,6 +128,7 @@ class Search final : public Searcher {
     // settled there. One that is not gets the wide beam and a polish of its best
     // sequence (a shorter one ends the proof sooner) before the proof goes on.
     const bool big = Big(opt_);
+    big_ = big;
     bool widened = !big;
     if (big) Share(kFirstShare);
     while (threshold < sol.rolls) {
@@ -361,8 +365,9 @@ class Search final : public Searcher {
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
     // Walks through far cells cut most on long thin boards, the shape of the open
-    // cells on round ones: the one that has cut more so far goes first.
-    if (shapeCuts_ > tourCuts_) {
+    // cells on round ones: on a big search the one that has cut more so far goes first
+    // (a hint's small ones keep to walks first, the better order on shipped levels).
+    if (big_ && shapeCuts_ > tourCuts_) {
       const int shape = std::max(cheap, Shape(node, open, u, travel, limit));
       if (shape > limit) return ++shapeCuts_, shape;
       const int tour = Tour(node, open, order[i]);
@@ -932,10 +937,16 @@ class Search final : public Searcher {
                           edgeWeight > 0 ? Edge(c.painted) : 0});
         }
       }
-      std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
-        const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
-        return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
-      });
+      if (edgeWeight > 0) {
+        std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
+          const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
+          return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
+        });
+      } else {
+        std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
+          return a.f != b.f ? a.f < b.f : a.g > b.g;
+        });
+      }
       layer.clear();
       std::unordered_set<uint64_t> seen;
       for (const Item& it : next) {
@@ -982,6 +993,7 @@ class Search final : public Searcher {
   uint64_t nodes_ = 0;
   uint64_t expansions_ = 0;
   uint64_t tourCuts_ = 0, shapeCuts_ = 0;
+  bool big_ = false;
   static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
