@@ -59,6 +59,13 @@ void EffectLevelCompleted::Awake() {
     star->SetColor(scored && static_cast<int>(i) < result->stars ? StarLit : StarUnlit);
   }
   _showStars = scored && result->stars > 0;
+  const std::string personal = scored ? Score::PersonalText(*result) : "";
+  _showPersonal = !personal.empty();
+  if (_parts.textPersonal) {
+    _parts.textPersonal->gameObject().SetActive(false);
+    _parts.textPersonal->transform().SetLocalScale(glm::vec3(1.5f));
+    _parts.textPersonal->SetValue(personal);
+  }
 }
 
 void EffectLevelCompleted::Start() { StartCoroutine(run()); }
@@ -68,6 +75,7 @@ platform::Routine EffectLevelCompleted::run() {
   co_yield platform::WaitForSecondsRealtime{0.2f};
   if (_parts.textLevelCompleted) PopIn(_parts.textLevelCompleted->gameObject());
   if (_showResult && _parts.textResult) PopIn(_parts.textResult->gameObject());
+  if (_showPersonal && _parts.textPersonal) PopIn(_parts.textPersonal->gameObject());
 
   int k = 0;
   for (int volley = 0; volley < Volleys; ++volley) {
@@ -93,6 +101,9 @@ platform::Routine EffectLevelCompleted::run() {
   if (_parts.textLevelCompleted) Tweens::Fade(*_parts.textLevelCompleted, 0.0f, 0.25f).SetUpdate(true);
   if (_showResult && _parts.textResult) {
     if (platform::Text* t = _parts.textResult->Text()) Tweens::Fade(*t, 0.0f, 0.25f).SetUpdate(true);
+  }
+  if (_showPersonal && _parts.textPersonal) {
+    if (platform::Text* t = _parts.textPersonal->Text()) Tweens::Fade(*t, 0.0f, 0.25f).SetUpdate(true);
   }
   for (platform::Image* star : _parts.stars) {
     if (_showStars && star) Tweens::Fade(*star, 0.0f, 0.25f).SetUpdate(true);

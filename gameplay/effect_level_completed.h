@@ -41,6 +41,9 @@ class EffectLevelCompleted : public platform::Component {
     // neither shows for a skipped level.
     UI::XText* textResult = nullptr;
     std::array<platform::Image*, 3> stars{};
+    // Under the stars, for a level finished before: the player's own best
+    // (Score::PersonalText).
+    UI::XText* textPersonal = nullptr;
   };
 
   static constexpr glm::vec4 StarLit{1.0f, 0.80f, 0.22f, 1.0f};
@@ -64,6 +67,7 @@ class EffectLevelCompleted : public platform::Component {
   float _timeScale = 2.5f;  // divides the volley and closing waits
   bool _showResult = false;  // the level was finished, not skipped
   bool _showStars = false;   // ... and it has a par to earn stars against
+  bool _showPersonal = false;  // ... and it was finished before
 };
 
 }  // namespace Gameplay

@@ -14,8 +14,22 @@ bool SameBoard(const Model::Board& a, const Model::Board& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() && a.Start() == b.Start() && a.Floor() == b.Floor();
 }
 
+// The same question: the way on depends on the block and the paint, not on the colour
+// or the rolls made.
+bool SameState(const Model::State& a, const Model::State& b) { return a.pose == b.pose && a.painted == b.painted; }
+
 std::function<bool(Model::Cell)> PaintedOf(const Model::Board& board, const Model::State& state) {
   return [&board, &state](Model::Cell c) { return board.InBounds(c) && state.painted.Test(board.Index(c)); };
+}
+
+std::optional<Model::State> Roll(const Model::Board& board, const Model::State& state, char move) {
+  switch (move) {
+    case 'U': return Model::Step(board, state, Direction::Up);
+    case 'D': return Model::Step(board, state, Direction::Down);
+    case 'L': return Model::Step(board, state, Direction::Left);
+    case 'R': return Model::Step(board, state, Direction::Right);
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -27,48 +41,77 @@ HintSearch::~HintSearch() {
   _worker.reset();  // waits for a job under way; it writes only to the shared inbox
 }
 
-void HintSearch::useBoard(const Model::Board& board) {
-  if (_board && SameBoard(*_board, board)) return;
+bool HintSearch::useBoard(const Model::Board& board) {
+  if (_board && SameBoard(*_board, board)) return false;
+  Cancel();
   _session.reset();
-  _board = board;
+  _kept.clear();
+  _board.reset();
   Solver::PoseGraph graph = Hints::GraphOf(board);
   _graph = std::make_shared<const Solver::PoseGraph>(graph);
   Solver::SolveOptions options;
   options.tableBytes = SessionTableBytes;
   _session = std::make_unique<Solver::Session>(std::move(graph), options);
+  _board = board;
+  return true;
 }
 
-Solver::Solution HintSearch::slice() {
+Solver::Solution HintSearch::slice(double ms, bool last) {
   Solver::SolveOptions options;
   options.nodeBudget = std::numeric_limits<std::uint64_t>::max();
-  options.timeBudgetMs = FrameMs;
+  options.timeBudgetMs = ms;
   options.tableBytes = SessionTableBytes;
-  ++_slices;
-  Solver::Solution s = _session->From(_state->pose, PaintedOf(*_board, *_state), options);
-  if (s.status == Status::Bounded && _best && _best->rolls <= s.rolls) return *_best;
+  // The wide beam runs after the slice's time is up: only the last slice, whose answer
+  // is given unproved, pays for it. The others keep the narrow one's.
+  if (!last) options.beamWidth = 8;
+  ++_question->slices;
+  ++_question->sliced;
+  Solver::Solution s = _session->From(_question->state.pose, PaintedOf(*_board, _question->state), options);
+  if (s.status == Status::Bounded && _question->best && _question->best->rolls <= s.rolls) return *_question->best;
   return s;
 }
 
-std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, const Model::State& state) {
-  Cancel();
-  Solver::Solution first;
-  try {
-    useBoard(board);
-    _state = state;
-    _best.reset();
-    _slices = 0;
-    first = slice();
-  } catch (const std::exception& e) {  // a board the solver does not take: no hint
-    platform::Log::Warning(std::string("hint: ") + e.what());
-    return std::nullopt;
+std::optional<Solver::Solution> HintSearch::known(const Model::State& state) const {
+  for (const Kept& k : _kept) {
+    if (SameState(k.state, state)) return k.way;
+    if (k.way.status != Status::Optimal) continue;
+    // Somewhere along a kept shortest way: the rest of it.
+    std::optional<Model::State> at = k.state;
+    for (std::size_t i = 0; i < k.way.moves.size() && at; ++i) {
+      at = Roll(*_board, *at, k.way.moves[i]);
+      if (at && SameState(*at, state)) {
+        Solver::Solution rest;
+        rest.status = Status::Optimal;
+        rest.moves = k.way.moves.substr(i + 1);
+        rest.rolls = static_cast<int>(rest.moves.size());
+        rest.lowerBound = rest.rolls;
+        return rest;
+      }
+    }
   }
-  if (first.status != Status::Bounded) {
-    _lastSlices = _slices;
-    return first;
+  return std::nullopt;
+}
+
+void HintSearch::keep(const Model::State& state, const Solver::Solution& way) {
+  for (auto it = _kept.begin(); it != _kept.end();) {
+    it = SameState(it->state, state) ? _kept.erase(it) : it + 1;
   }
-  _searching = true;
-  _best = first;
-  if (!_threads) return std::nullopt;  // Take goes on slice by slice
+  _kept.insert(_kept.begin(), {state, way});
+  if (_kept.size() > KeptAnswers) _kept.pop_back();
+}
+
+std::optional<Solver::Solution> HintSearch::finish(Solver::Solution answer, bool fromWorker) {
+  const Question q = std::move(*_question);
+  _question.reset();
+  _lastSlices = fromWorker ? 0 : q.sliced;
+  // A sliced search that ran out gets further another time (its bounds stay in the
+  // session); a worker's gives the same answer again.
+  if (answer.status != Status::Bounded || fromWorker) keep(q.state, answer);
+  if (!q.asked) return std::nullopt;
+  return answer;
+}
+
+void HintSearch::post() {
   if (!_worker) _worker = platform::MakeWorker("hints");
   const std::uint64_t serial = ++_serial;
   {
@@ -76,7 +119,8 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
     _inbox->serial = serial;
     _inbox->answer.reset();
   }
-  _worker->Post([inbox = _inbox, graph = _graph, board, state, serial, first] {
+  _worker->Post([inbox = _inbox, graph = _graph, board = *_board, state = _question->state, serial,
+                 first = _question->best] {
     {
       std::lock_guard lock(inbox->mutex);
       if (inbox->serial != serial) return;  // dropped before it began
@@ -84,37 +128,85 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
     Solver::SolveOptions options;
     options.nodeBudget = WorkerNodes;
     Solver::Solution full = Solver::SolveFrom(*graph, state.pose, PaintedOf(board, state), options);
-    if (full.status == Status::Bounded && first.rolls <= full.rolls) full = first;
+    if (full.status == Status::Bounded && first && first->rolls <= full.rolls) full = *first;
     std::lock_guard lock(inbox->mutex);
     if (inbox->serial == serial) inbox->answer = std::move(full);
   });
-  return std::nullopt;
+}
+
+bool HintSearch::Covers(const Model::Board& board, const Model::State& state) const {
+  if (!_board || !SameBoard(*_board, board)) return false;
+  return (_question && SameState(_question->state, state)) || known(state);
+}
+
+void HintSearch::Prepare(const Model::Board& board, const Model::State& state) {
+  try {
+    if (Covers(board, state)) return;
+    useBoard(board);
+    Cancel();
+    _question = Question{state, false, 0, 0, std::nullopt};  // Take runs its slices
+  } catch (const std::exception& e) {  // a board the solver does not take: no hint
+    platform::Log::Warning(std::string("hint: ") + e.what());
+    Cancel();
+  }
+}
+
+std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, const Model::State& state) {
+  try {
+    useBoard(board);
+    if (std::optional<Solver::Solution> k = known(state)) {
+      Cancel();
+      _lastSlices = 0;
+      return k;
+    }
+    double ms = FrameMs;
+    if (_question && SameState(_question->state, state)) {
+      // Found ahead until now: it goes on, asked. This frame's ahead slice may have run.
+      if (_question->asked) return std::nullopt;
+      _question->asked = true;
+      _question->slices = 0;
+      ms = FrameMs - AheadMs;
+    } else {
+      Cancel();
+      _question = Question{state, true, 0, 0, std::nullopt};
+    }
+    const Solver::Solution first = slice(ms, false);
+    if (first.status != Status::Bounded) return finish(first, false);
+    _question->best = first;
+    if (_threads) post();  // Take goes on slice by slice without
+    return std::nullopt;
+  } catch (const std::exception& e) {  // a board the solver does not take: no hint
+    platform::Log::Warning(std::string("hint: ") + e.what());
+    Cancel();
+    return std::nullopt;
+  }
 }
 
 std::optional<Solver::Solution> HintSearch::Take() {
-  if (!_searching) return std::nullopt;
-  if (!_threads) {
-    Solver::Solution s = slice();
-    if (s.status == Status::Bounded && _slices < MaxSlices) {
-      _best = s;
-      return std::nullopt;
+  if (!_question) return std::nullopt;
+  if (_threads && _question->asked) {
+    std::optional<Solver::Solution> answer;
+    {
+      std::lock_guard lock(_inbox->mutex);
+      if (!_inbox->answer) return std::nullopt;
+      answer = std::move(_inbox->answer);
+      _inbox->answer.reset();
     }
-    _searching = false;
-    _lastSlices = _slices;
-    return s;
+    return finish(std::move(*answer), true);
   }
-  std::lock_guard lock(_inbox->mutex);
-  if (!_inbox->answer) return std::nullopt;
-  std::optional<Solver::Solution> answer = std::move(_inbox->answer);
-  _inbox->answer.reset();
-  _searching = false;
-  _lastSlices = 0;
-  return answer;
+  Question& q = *_question;
+  if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked
+  const bool last = q.asked && q.slices + 1 >= MaxSlices;
+  Solver::Solution s = slice(q.asked || q.slices >= AheadQuickSlices ? FrameMs : AheadMs, last);
+  if (s.status == Status::Bounded && !last) {
+    q.best = std::move(s);
+    return std::nullopt;
+  }
+  return finish(std::move(s), false);
 }
 
 void HintSearch::Cancel() {
-  if (!_searching) return;
-  _searching = false;
+  _question.reset();
   std::lock_guard lock(_inbox->mutex);
   _inbox->serial = ++_serial;
   _inbox->answer.reset();

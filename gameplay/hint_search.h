@@ -1,16 +1,28 @@
-// Finds the way on for a hint without holding up a frame. The frame thread searches
-// for FrameMs at a time through one solver session per board, whose proven bounds
-// carry over from one slice (and one hint) to the next. Most questions are answered in
-// the first slice. Where workers are threads of their own a harder one goes to a
-// worker; where they are not (the web) the next frames each take another slice, until
-// the answer is proved or MaxSlices have passed, when the best way found is given
-// (a completion, maybe not the shortest). A newer search drops an older one.
+// Finds the way on for a hint without holding up a frame, and before it is asked for.
+//
+// Ahead: once the block has landed, Prepare starts on the way on from there, so that a
+// hint asked later (the idle hint, the hint button) has its answer at once. Asked:
+// Start gives the answer when it is known, else the search goes on and Take gives it.
+//
+// On the frame thread the search runs a slice a frame through one solver session per
+// board, whose proven bounds carry over from slice to slice and from question to
+// question: AheadMs a frame just after a landing, FrameMs once asked or a while after. Most questions are
+// proved in the first slice or few. Where workers are threads of their own, an asked
+// question the first asked slice does not prove goes to a worker; where they are not
+// (the web) the next frames each take another slice, and a question still unproved
+// after MaxSlices asked slices gets the best way found (a completion, maybe not the
+// shortest).
+//
+// Proved answers are kept (per board, the last few): asking again from a state on a
+// kept way (the player rolled along the hint, or took rolls back) needs no search, as
+// the rest of a shortest way is a shortest way from where it leads.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "gameplay/hint_plan.h"
 #include "gameplay/solver/solver.h"
@@ -20,33 +32,53 @@ namespace Gameplay {
 
 class HintSearch {
  public:
-  // Milliseconds of search per frame on the frame thread: a fifth of a 60 Hz frame,
-  // beside a frame that takes a few.
+  // Milliseconds of search per frame on the frame thread once a hint is asked for: a
+  // fifth of a 60 Hz frame, beside a frame that takes a few.
   static constexpr double FrameMs = 3.0;
-  // Slices before a sliced search gives its best way found: four seconds at 60 frames
-  // a second.
+  // ... and while nobody waits: little enough that fast play does not feel it. Once the
+  // block has stood still for AheadQuickSlices frames (half a second: the player is not
+  // rolling fast) the search ahead takes FrameMs a frame too.
+  static constexpr double AheadMs = 1.0;
+  static constexpr int AheadQuickSlices = 30;
+  // Asked slices before a sliced search gives its best way found: four seconds at 60
+  // frames a second.
   static constexpr int MaxSlices = 240;
+  // Slices a search ahead runs before it waits to be asked (eight seconds of frames,
+  // the idle hint's wait).
+  static constexpr int MaxAheadSlices = 480;
   // Search nodes a worker thread may spend before it answers with the best way found.
   static constexpr std::uint64_t WorkerNodes = 20'000'000;
   // Memory of a session's table of proven bounds.
   static constexpr std::size_t SessionTableBytes = std::size_t{8} << 20;
+  // Proved answers kept per board.
+  static constexpr std::size_t KeptAnswers = 16;
 
   explicit HintSearch(bool workerThreads = platform::WorkersHaveThreads());
   ~HintSearch();
   HintSearch(const HintSearch&) = delete;
   HintSearch& operator=(const HintSearch&) = delete;
 
-  // Starts a search from `state`; drops any earlier one. The answer when the first
-  // slice was enough, else none and the search goes on (Take gives its answer).
+  // Starts finding the way on from `state` before it is asked for; drops any earlier
+  // search. Nothing to do when the answer is known or already being found.
+  void Prepare(const Model::Board& board, const Model::State& state);
+  // Asks for the way on from `state`: the answer when it is known or the first asked
+  // slice proves it, else none and the search goes on (Take gives its answer). A
+  // search ahead from the same state goes on as this one.
   std::optional<Solver::Solution> Start(const Model::Board& board, const Model::State& state);
   // Once a frame: the answer to the latest Start once it is ready, else none. Without
-  // worker threads this runs the search's next slice.
+  // worker threads this runs the search's next slice, asked or ahead.
   std::optional<Solver::Solution> Take();
-  // Forgets the search under way: its answer will not be taken.
+  // Forgets the search under way, asked or ahead: its answer will not be taken. Kept
+  // answers stay.
   void Cancel();
-  bool IsSearching() const { return _searching; }
+  // Asked and not answered yet.
+  bool IsSearching() const { return _question && _question->asked; }
+  // A search is under way, asked or ahead.
+  bool IsBusy() const { return _question.has_value(); }
+  // A search from `state` is under way, asked or ahead, or its answer is known.
+  bool Covers(const Model::Board& board, const Model::State& state) const;
 
-  // Frame-thread slices the last answer took (0 when a worker gave it).
+  // Frame-thread slices the last answer took (0 when it was known or a worker gave it).
   int LastSlices() const { return _lastSlices; }
 
  private:
@@ -55,21 +87,35 @@ class HintSearch {
     std::uint64_t serial = 0;  // the search whose answer is wanted
     std::optional<Solver::Solution> answer;
   };
-  Solver::Solution slice();
-  void useBoard(const Model::Board& board);
+  struct Question {
+    Model::State state;
+    bool asked = false;
+    int slices = 0;                       // on the frame thread, since asked (or begun)
+    int sliced = 0;                       // all of them, for LastSlices
+    std::optional<Solver::Solution> best;  // the best way found so far
+  };
+  struct Kept {
+    Model::State state;
+    Solver::Solution way;
+  };
+
+  Solver::Solution slice(double ms, bool last);
+  void post();  // the question to the worker
+  std::optional<Solver::Solution> finish(Solver::Solution answer, bool fromWorker);
+  std::optional<Solver::Solution> known(const Model::State& state) const;
+  void keep(const Model::State& state, const Solver::Solution& way);
+  bool useBoard(const Model::Board& board);
 
   bool _threads;
   std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
   std::unique_ptr<platform::Worker> _worker;
-  std::unique_ptr<Solver::Session> _session;           // frame thread only
-  std::shared_ptr<const Solver::PoseGraph> _graph;     // for the worker's searches
-  std::optional<Model::Board> _board;                  // the board of both
-  std::optional<Model::State> _state;                  // the sliced search's question
-  std::optional<Solver::Solution> _best;               // its best answer so far
+  std::unique_ptr<Solver::Session> _session;        // frame thread only
+  std::shared_ptr<const Solver::PoseGraph> _graph;  // for the worker's searches
+  std::optional<Model::Board> _board;               // the board of all of them
+  std::optional<Question> _question;                // the search under way
+  std::vector<Kept> _kept;                          // newest first
   std::uint64_t _serial = 0;
-  int _slices = 0;
   int _lastSlices = 0;
-  bool _searching = false;
 };
 
 }  // namespace Gameplay

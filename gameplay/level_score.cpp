@@ -26,7 +26,7 @@ std::string RollsText(int rolls) { return std::to_string(rolls) + (rolls == 1 ? 
 
 std::string HudText(int rolls, std::optional<int> par) {
   std::string text = "ROLLS " + std::to_string(rolls);
-  if (par) text += kDot + std::string("BEST ") + std::to_string(*par);
+  if (par) text += kDot + std::string("PAR ") + std::to_string(*par);
   return text;
 }
 
@@ -37,14 +37,22 @@ std::string BannerText(const LevelResult& result) {
   return text;
 }
 
+std::string PersonalText(const LevelResult& result) {
+  if (result.skipped || !result.before || !result.best) return "";
+  std::string text = "your best: " + std::to_string(*result.best);
+  if (*result.best < *result.before) text += " (was " + std::to_string(*result.before) + ")";
+  return text;
+}
+
 LevelResult Finish(std::string_view level, int rolls, bool skipped) {
   LevelResult r;
   r.level = std::string(level);
   r.skipped = skipped;
   r.rolls = rolls;
   r.par = Data::LevelPar::Of(level);
+  r.before = Data::LevelResults::BestRolls(level);
   if (skipped) {
-    r.best = Data::LevelResults::BestRolls(level);
+    r.best = r.before;
   } else {
     r.best = Data::LevelResults::Record(level, rolls);
     if (r.par) r.stars = Stars(rolls, *r.par);

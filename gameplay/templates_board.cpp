@@ -17,6 +17,7 @@
 #include "gameplay/tile.h"
 #include "gameplay/tile_look.h"
 #include "platform/render/collider.h"
+#include "platform/render/layers.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -59,9 +60,10 @@ platform::SpriteRenderer* AddFlatSprite(GameObject& piece, const std::string& sp
 
 // The hint badge: a number lying on the tile, hidden until a hint sets it.
 HintNumber* AddHintBadge(GameObject& piece, float height) {
-  platform::SpriteRenderer* sprite = AddFlatSprite(piece, "hint/number_1", height + kLayerLift, 0.6f);
+  platform::SpriteRenderer* sprite = AddFlatSprite(piece, "hint/number_1", height + kLayerLift, 0.72f);
   GameObject& badge = sprite->gameObject();
   badge.SetName("HintNumber");
+  badge.SetLayer(BoardTemplates::HintLayerName);
   sprite->SetSortingOrder(2);
   std::vector<std::string> numbers;
   std::vector<std::string> normals;
@@ -135,6 +137,7 @@ void RegisterOnce(const char* name, platform::Templates::Factory factory) {
 }  // namespace
 
 void RegisterBoardTemplates() {
+  platform::Layers::SetLayerName(BoardTemplates::HintLayer, BoardTemplates::HintLayerName);
   RegisterOnce(BoardTemplates::FloorTile, MakeFloorTile);
   RegisterOnce(BoardTemplates::WhiteTile, MakeWhiteTile);
   RegisterOnce(BoardTemplates::Boundary, [](GameObject* parent) {
@@ -164,6 +167,14 @@ BoardRig MakeBoardRig(GameObject* parent) {
       {0.0f, BoardCameraDistance * std::sin(pitch), -BoardCameraDistance * std::cos(pitch)});
   camera->transform().SetLocalEulerAngles({BoardCameraPitch, 0.0f, 0.0f});
   rig.Camera = camera->AddComponent<platform::Camera>(true);
+  rig.Camera->SetCullingMask(platform::LayerMask::Everything().Without(BoardTemplates::HintLayer));
+
+  GameObject* badges = NewObject("Badge Camera", camera);
+  rig.BadgeCamera = badges->AddComponent<platform::Camera>(false);
+  rig.BadgeCamera->SetCullingMask(platform::LayerMask::Of(BoardTemplates::HintLayer));
+  rig.BadgeCamera->SetClearFlags(platform::CameraClearFlags::Depth);
+  rig.BadgeCamera->SetDepth(rig.Camera->depth() + 1.0f);
+  rig.BadgeCamera->SetEnabled(false);
 
   rig.CameraHelper = rig.CameraRig->AddComponent<Gameplay::CameraHelper>();
   rig.CameraHelper->Camera = rig.Camera;

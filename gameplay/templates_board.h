@@ -41,6 +41,9 @@ inline constexpr float WhiteTileHeight = 0.02f; // below the floor tiles' top fa
 inline constexpr float MarkerHeight = 0.01f;
 inline constexpr float MarkerWidth = 0.8f;
 inline constexpr int HintNumbers = 9;  // badge sprites "hint/number_1" to "hint/number_9"
+// The hint badges' render layer: only the badge camera draws it, over the block.
+inline constexpr char HintLayerName[] = "Hint";
+inline constexpr int HintLayer = 8;
 
 // Body colours. The floor is dark enough that the darkest tile colour still reaches
 // 3:1 against it; the rim stays 3:1 from the lightest backdrop.
@@ -59,6 +62,10 @@ struct BoardRig {
   platform::GameObject* ObjectsParent = nullptr;  // "Objects"
   platform::GameObject* CameraRig = nullptr;      // "CameraRig", carries the CameraHelper
   platform::Camera* Camera = nullptr;             // on "Main Camera", a child of the rig
+  // On "Badge Camera", a child of the main one: draws the hint badges after the board,
+  // depth cleared, so a block standing in front of a badge cannot hide it. Off until a
+  // hint shows.
+  platform::Camera* BadgeCamera = nullptr;
   ObjectFactory* Factory = nullptr;
   MapBuilder* Builder = nullptr;
   Gameplay::CameraHelper* CameraHelper = nullptr;

@@ -146,7 +146,7 @@ void MakeBanner(GameObject* root) {
   parts.levelCompleted = flourish->gameObject().AddComponent<platform::SkeletonAnimation>(BannerFlourishSkeleton());
   constexpr glm::vec2 kMiddle{0.5f, 0.62f};
   platform::Image* plate =
-      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 330.0f}, {0.0f, -60.0f}), "panel", false,
+      Hud::AddImage(*Hud::Place("Plate", banner, kMiddle, {440.0f, 376.0f}, {0.0f, -83.0f}), "panel", false,
                     {Hud::kPlate, 0.0f});
   parts.textLevel = Hud::AddText(*Hud::Place("TextLevel", banner, kMiddle, {480.0f, 90.0f}, {0.0f, 40.0f}), "LEVEL", 64,
                                  Hud::kWhite);
@@ -154,7 +154,8 @@ void MakeBanner(GameObject* root) {
       Hud::AddText(*Hud::Place("TextLevelCompleted", banner, kMiddle, {480.0f, 70.0f}, {0.0f, -44.0f}), "COMPLETED!",
                    48, Hud::kWhite)
           ->Text();
-  // The result under the texts, on the same plate: its count line, then its stars.
+  // The result under the texts, on the same plate: its count line, its stars, then the
+  // player's own best.
   parts.textResult = Hud::AddText(*Hud::Place("TextResult", banner, kMiddle, {480.0f, 56.0f}, {0.0f, -100.0f}), "",
                                   36, Hud::kWhite);
   for (int i = 0; i < 3; ++i) {
@@ -162,6 +163,8 @@ void MakeBanner(GameObject* root) {
                                                {(i - 1) * 72.0f, -158.0f});
     parts.stars[static_cast<std::size_t>(i)] = Hud::AddImage(*star, "star", false);
   }
+  parts.textPersonal = Hud::AddText(*Hud::Place("TextPersonal", banner, kMiddle, {480.0f, 40.0f}, {0.0f, -218.0f}),
+                                    "", 26, Hud::kWhite);
   banner->AddComponent<BannerPlate>(plate, parts.textLevel->Text());
   banner->AddComponent<EffectLevelCompleted>(parts);
 }

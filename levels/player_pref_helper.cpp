@@ -52,7 +52,7 @@ std::string PlayerPrefHelper::GetCurrentLevelState() { return GetString(GameConf
 
 void PlayerPrefHelper::SetCurrentLevelState(const std::string& state) {
   SetString(GameConfig::CurrentLevelState, state);
-  Save();
+  platform::PlayerPrefs::SaveInBackground();
 }
 
 void PlayerPrefHelper::ClearCurrentLevelState() {

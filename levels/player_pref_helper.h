@@ -32,7 +32,8 @@ class PlayerPrefHelper {
   // (its own name inside); empty when none is stored.
   static std::string GetCurrentLevelState();
   // Writes and saves: one write of the store, so the state and its level's name are
-  // always from the same move.
+  // always from the same move. Made after every roll, the save is written off the
+  // frame thread where it waits on a file (platform/data/prefs.h).
   static void SetCurrentLevelState(const std::string& state);
   // Forgets it, saving only when there was one.
   static void ClearCurrentLevelState();

@@ -133,6 +133,9 @@ void GameplayController::updateMoveButtons() {
   if (RestartBtn->gameObject().activeSelf() != restartShown) RestartBtn->gameObject().SetActive(restartShown);
   const bool undoShown = GameController->CanUndo();
   if (UndoBtn && UndoBtn->gameObject().activeSelf() != undoShown) UndoBtn->gameObject().SetActive(undoShown);
+  // A finished level has no way forward to show.
+  const bool hintShown = !_tutorialRunning && !(mid.HasLevel() && mid.IsComplete());
+  if (HintBtn && HintBtn->gameObject().activeSelf() != hintShown) HintBtn->gameObject().SetActive(hintShown);
 }
 
 void GameplayController::updateSkipTimer() {
@@ -155,6 +158,7 @@ void GameplayController::onStartGame() {
   Gameplay::Score::SetLast(std::nullopt);  // the banner shows only this level's result
   updateUI();
   startTutorial();
+  updateMoveButtons();
 }
 
 void GameplayController::onFinishLevel() {
@@ -301,7 +305,7 @@ void GameplayController::endTutorial() {
   _tutorialRunning = false;
   if (Tutorial) Tutorial->hide();
   RestartBtn->gameObject().SetActive(true);
-  if (HintBtn) HintBtn->gameObject().SetActive(true);
+  updateMoveButtons();
 }
 
 }  // namespace Scenes

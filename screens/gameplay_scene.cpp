@@ -100,6 +100,8 @@ void BuildGameplayScene(const platform::Scene&) {
   auto* driver = hint->AddComponent<Gameplay::HintDriver>();
   driver->GameController = rig.Controller;
   driver->HintController = hint->AddComponent<Gameplay::HintController>();
+  driver->BadgeCamera = rig.Board.BadgeCamera;
+  driver->BoardCamera = rig.Board.Camera;
   controller->Hint = driver;
   controller->_background = background;
   controller->_backgroundSprites = GameplayScene::BackgroundSprites();

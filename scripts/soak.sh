@@ -2,7 +2,7 @@
 # Soak: builds the release preset and has the headless runner play LEVELS levels
 # (default 5000) in one process, every SKIP_EVERY-th (default 10) skipped with a
 # rewarded video, then checks the log, the levels, live objects and sequences, resident
-# memory (after the last level within 10% of its value after a tenth of them) and the
+# memory (after the last level within 5% of its value after a tenth of them) and the
 # events file. Work files: build/soak/.
 #   ./scripts/soak.sh            # the long run
 #   ./scripts/soak.sh 500        # CI's smoke size

@@ -6,63 +6,20 @@
 // draws them, with premultiplied alpha. Same input, same bytes.
 import zlib from "node:zlib";
 
-const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+import {SIGNATURE, chunk, encodePng, readPng} from "./png.mjs";
 
 // {width, height, rgba} of an 8-bit RGB or RGBA PNG without interlacing; null for any
 // other form (it is then shipped as it is).
 export function decodeRgba(buffer) {
-  if (!buffer.subarray(0, 8).equals(SIGNATURE)) return null;
-  let at = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at + 8 <= buffer.length) {
-    const length = buffer.readUInt32BE(at);
-    const type = buffer.toString("latin1", at + 4, at + 8);
-    const body = buffer.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const depth = body[8], colour = body[9];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || body[12] !== 0) return null;
-      channels = colour === 6 ? 4 : 3;
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  if (!channels) return null;
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const px = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const row = y * stride, up = row - stride;
-    for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? px[row + x - channels] : 0;
-      const b = y > 0 ? px[up + x] : 0;
-      const c = x >= channels && y > 0 ? px[up + x - channels] : 0;
-      let p;
-      switch (filter) {
-        case 0: p = 0; break;
-        case 1: p = a; break;
-        case 2: p = b; break;
-        case 3: p = (a + b) >> 1; break;
-        case 4: {
-          const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
-          p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-          break;
-        }
-        default: throw new Error(`bad PNG filter ${filter}`);
-      }
-      px[row + x] = (line[x] + p) & 255;
-    }
-  }
+  const png = readPng(buffer);
+  if (!png || png.channels < 3) return null;
+  const {width, height, channels, pixels} = png;
   const rgba = Buffer.alloc(width * height * 4);
-  for (let i = 0, j = 0; i < px.length; i += channels, j += 4) {
-    rgba[j] = px[i];
-    rgba[j + 1] = px[i + 1];
-    rgba[j + 2] = px[i + 2];
-    rgba[j + 3] = channels === 4 ? px[i + 3] : 255;
+  for (let i = 0, j = 0; i < pixels.length; i += channels, j += 4) {
+    rgba[j] = pixels[i];
+    rgba[j + 1] = pixels[i + 1];
+    rgba[j + 2] = pixels[i + 2];
+    rgba[j + 3] = channels === 4 ? pixels[i + 3] : 255;
   }
   return {width, height, rgba};
 }
@@ -157,25 +114,6 @@ export function quantise(rgba, count = 256) {
   const indices = new Uint8Array(pixels);
   for (let i = 0; i < pixels; i++) indices[i] = index.get(keys[i]);
   return {palette, indices};
-}
-
-const CRC_TABLE = Array.from({length: 256}, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 255] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-function chunk(type, body) {
-  const head = Buffer.alloc(8);
-  head.writeUInt32BE(body.length, 0);
-  head.write(type, 4, "latin1");
-  const tail = Buffer.alloc(4);
-  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
-  return Buffer.concat([head, body, tail]);
 }
 
 // An indexed PNG of the palette and indices, at the fewest bits an index needs; of the
@@ -282,13 +220,5 @@ export function thumbnail(bytes, width, height) {
       for (let c = 0; c < 3; c++) rgb[3 * (y * width + x) + c] = Math.round(sum[c] / n);
     }
   }
-  const raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; y++) rgb.copy(raw, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;  // RGB
-  return Buffer.concat([SIGNATURE, chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(raw, {level: 9})),
-                        chunk("IEND", Buffer.alloc(0))]);
+  return encodePng({width, height, channels: 3, pixels: rgb}, {level: 9});
 }

@@ -1,8 +1,11 @@
 // How long a hint's search takes from states a player reaches: for every shipped
 // level, each state along a shortest solution and along seeded random walks from the
 // start, the time and search nodes of a shortest completion from there with the hint's
-// worker budget. Prints the spread and the share the frame thread's budget answers.
-//   hint_figures [LEVELS_DIR] [--walks N]
+// worker budget, and how soon the frame thread's search ahead has the answer ready: it
+// begins as the block lands and runs a slice a frame (HintSearch::AheadMs, later FrameMs), the states
+// taken in the order a player reaches them, through one HintSearch a level as in the
+// game. --quick leaves out the worker-budget search (the slow part under Node.js).
+//   hint_figures [LEVELS_DIR] [--walks N] [--quick]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,8 +37,10 @@ struct Sample {
   double ms = 0;         // one search with the worker's budget
   std::uint64_t nodes = 0;
   bool optimal = false;
-  int slices = 0;        // frame slices of the search held to the frame thread
-  bool slicedOptimal = false;
+  int ahead = 0;         // frames of the search ahead until its answer was ready; 0: known at once
+  bool parked = false;   // not ready within MaxAheadSlices: asked then
+  int asked = 0;         // asked slices it took after that
+  bool slicedOptimal = false;  // the answer was proved shortest
   std::string level;
 };
 
@@ -50,9 +55,12 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   std::filesystem::path dir = "assets/Levels";
   int walks = 1;
+  bool quick = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--walks") == 0 && i + 1 < argc) {
       walks = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
     } else {
       dir = argv[i];
     }
@@ -71,14 +79,28 @@ int main(int argc, char** argv) {
     HintSearch sliced(false);  // as on the web: no worker threads, slices on the frame thread
     auto measure = [&](const Model::State& s) {
       if (Model::IsComplete(board, s)) return;
-      const auto t0 = Clock::now();
-      const Solver::Solution way = Hints::WayOn(graph, board, s, HintSearch::WorkerNodes);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      Sample sample;
+      sample.level = file.stem().string();
+      std::optional<Solver::Solution> way;
+      if (!quick) {
+        const auto t0 = Clock::now();
+        way = Hints::WayOn(graph, board, s, HintSearch::WorkerNodes);
+        sample.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        sample.nodes = way->nodes;
+        sample.optimal = way->status == Solver::Solution::Status::Optimal;
+      }
+      // The block has landed on `s`: the search ahead, a slice a frame.
+      sliced.Prepare(board, s);
+      while (sliced.IsBusy() && sample.ahead < HintSearch::MaxAheadSlices) {
+        sliced.Take();
+        ++sample.ahead;
+      }
+      sample.parked = sliced.IsBusy();
       std::optional<Solver::Solution> answer = sliced.Start(board, s);
       while (!answer) answer = sliced.Take();
-      samples.push_back({ms, way.nodes, way.status == Solver::Solution::Status::Optimal, sliced.LastSlices(),
-                         answer->status == Solver::Solution::Status::Optimal && answer->rolls == way.rolls,
-                         file.stem().string()});
+      sample.asked = sliced.LastSlices() > sample.ahead ? sliced.LastSlices() - sample.ahead : 0;
+      sample.slicedOptimal = answer->status == Solver::Solution::Status::Optimal && (!way || answer->rolls == way->rolls);
+      samples.push_back(sample);
     };
     const Model::State start = Model::StartState(board, 0);
     // Along a shortest solution.
@@ -101,28 +123,37 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::vector<double> ms, slices;
-  std::size_t proved = 0, firstSlice = 0, slicedProved = 0;
+  std::vector<double> ms, ahead;
+  std::size_t proved = 0, atOnce = 0, within1 = 0, within3 = 0, within60 = 0, parked = 0, slicedProved = 0;
   const Sample* worst = nullptr;
   for (const Sample& s : samples) {
     ms.push_back(s.ms);
-    slices.push_back(s.slices);
+    ahead.push_back(s.parked ? HintSearch::MaxAheadSlices + s.asked : s.ahead);
     proved += s.optimal;
-    firstSlice += s.slices == 1 && s.slicedOptimal;
+    atOnce += !s.parked && s.ahead == 0;
+    within1 += !s.parked && s.ahead <= 1;
+    within3 += !s.parked && s.ahead <= 3;
+    within60 += !s.parked && s.ahead <= 60;
+    parked += s.parked;
     slicedProved += s.slicedOptimal;
     if (!worst || s.ms > worst->ms) worst = &s;
   }
   const auto share = [&](std::size_t n) {
     return samples.empty() ? 0.0 : 100.0 * static_cast<double>(n) / static_cast<double>(samples.size());
   };
-  std::printf("hint searches: %zu states of %zu levels, %zu proved shortest with the worker's budget\n", samples.size(),
-              files.size(), proved);
-  std::printf("one search with the worker's budget: median %.3f ms, p99 %.3f ms, max %.3f ms (%s, %llu nodes)\n",
-              Percentile(ms, 0.5), Percentile(ms, 0.99), worst ? worst->ms : 0.0, worst ? worst->level.c_str() : "-",
-              static_cast<unsigned long long>(worst ? worst->nodes : 0));
-  std::printf("held to the frame thread, %.1f ms a frame: proved in the first slice %.1f%%, proved shortest within "
-              "%d slices %.1f%%; slices p99 %.0f, max %.0f\n",
-              HintSearch::FrameMs, share(firstSlice), HintSearch::MaxSlices, share(slicedProved), Percentile(slices, 0.99),
-              Percentile(slices, 1.0));
+  std::printf("hint searches: %zu states of %zu levels\n", samples.size(), files.size());
+  if (!quick) {
+    std::printf("one search with the worker's budget: median %.3f ms, p99 %.3f ms, max %.3f ms (%s, %llu nodes); "
+                "%zu proved shortest\n",
+                Percentile(ms, 0.5), Percentile(ms, 0.99), worst ? worst->ms : 0.0, worst ? worst->level.c_str() : "-",
+                static_cast<unsigned long long>(worst ? worst->nodes : 0), proved);
+  }
+  std::printf("searched ahead on the frame thread, %.1f ms a frame from the landing (%.1f ms from frame %d): answer "
+              "known at once %.1f%%, ready within 1 frame %.1f%%, 3 frames %.1f%%, 60 frames %.1f%%, %d frames %.1f%%; "
+              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms)\n",
+              HintSearch::AheadMs, HintSearch::FrameMs, HintSearch::AheadQuickSlices + 1, share(atOnce), share(within1), share(within3), share(within60),
+              HintSearch::MaxAheadSlices, share(samples.size() - parked), Percentile(ahead, 0.99),
+              Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs);
+  std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
   return 0;
 }

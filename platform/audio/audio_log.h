@@ -35,7 +35,7 @@ class AudioLog {
   // Volumes of the voices started, in order (of `clip` when given).
   std::vector<float> StartVolumes(std::string_view clip = {}) const;
   void Clear() { _events.clear(); }
-  // Keeps the last few thousand events (platform/core/recent.h).
+  // Keeps the last few hundred events (platform/core/recent.h).
   void Add(AudioEvent event) { PushRecent(_events, std::move(event)); }
 
  private:

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-inline constexpr std::size_t kRecentEntries = 4096;
+inline constexpr std::size_t kRecentEntries = 512;
 
 template <typename T>
 void PushRecent(std::vector<T>& journal, T entry, std::size_t limit = kRecentEntries) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/worker.h"
 #include "platform/data/atomic_file.h"
 #include "platform/data/file_system.h"
 #include "platform/data/prefs_text.h"
@@ -49,7 +50,11 @@ PrefMap FilePrefsBackend::Load() {
   }
 }
 
-bool FilePrefsBackend::Save(const PrefMap& values) { return WriteFileAtomically(_file, PrefsText::Encode(values)); }
+bool FilePrefsBackend::Save(const PrefMap& values) { return Write(*Encode(values)); }
+
+std::optional<std::string> FilePrefsBackend::Encode(const PrefMap& values) const { return PrefsText::Encode(values); }
+
+bool FilePrefsBackend::Write(const std::string& bytes) { return WriteFileAtomically(_file, bytes); }
 
 std::optional<std::string> PrefsBackend::LoadSide(const std::string& name, std::size_t maxBytes) {
   std::lock_guard lock(_sideMutex);
@@ -80,6 +85,11 @@ bool FilePrefsBackend::SaveSide(const std::string& name, std::string_view bytes)
 
 PrefsStore::PrefsStore(std::shared_ptr<PrefsBackend> backend) : _backend(std::move(backend)) {
   _values = _backend->Load();
+}
+
+PrefsStore::~PrefsStore() {
+  _writer.reset();  // waits for a write in progress and drops the job of one not begun
+  WritePending();
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -137,12 +147,55 @@ bool PrefsStore::Save() {
     _savePending = true;
     return true;
   }
-  const bool saved = _backend->Save(_values);
-  _saveFailing = !saved;
+  const std::uint64_t generation = ++_generation;
+  _pending.reset();  // these values hold everything it would have written
+  bool saved;
+  {
+    std::lock_guard write(_writeMutex);  // after a background write in progress
+    saved = _backend->Save(_values);
+  }
+  Settle(generation, saved);
   lock.unlock();
   if (saved) return true;
   Log::Error("preferences could not be saved: progress since the last save is not kept");
   return false;
+}
+
+void PrefsStore::SaveInBackground() {
+  std::lock_guard lock(_mutex);
+  std::optional<std::string> bytes;
+  if (_batchDepth == 0 && WorkersHaveThreads()) bytes = _backend->Encode(_values);
+  if (!bytes) {
+    Save();
+    return;
+  }
+  const bool posted = _pending.has_value();
+  _pending = Snapshot{++_generation, std::move(*bytes)};
+  if (posted) return;  // the job posted for it writes these values instead
+  if (!_writer) _writer = MakeWorker("preferences");
+  _writer->Post([this] { WritePending(); });
+}
+
+void PrefsStore::WritePending() {
+  std::unique_lock lock(_mutex);
+  if (!_pending) return;  // a later Save() wrote these values and more
+  const Snapshot snapshot = std::move(*_pending);
+  _pending.reset();
+  std::unique_lock write(_writeMutex);
+  lock.unlock();  // the frame thread goes on setting values while this writes
+  const bool saved = _backend->Write(snapshot.bytes);
+  write.unlock();
+  lock.lock();
+  if (!Settle(snapshot.generation, saved) || saved) return;
+  lock.unlock();
+  Log::Error("preferences could not be saved: progress since the last save is not kept");
+}
+
+bool PrefsStore::Settle(std::uint64_t generation, bool saved) {
+  if (generation < _settled) return false;
+  _settled = generation;
+  _saveFailing = !saved;
+  return true;
 }
 
 PrefsBatch::PrefsBatch(PrefsStore& store) : _store(store), _exceptions(std::uncaught_exceptions()) {

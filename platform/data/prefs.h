@@ -4,6 +4,7 @@
 // (analytics handlers read it on the ads network's thread); each call is atomic.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <variant>
 
 namespace platform {
+
+class Worker;
 
 using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue>;
@@ -31,6 +34,12 @@ class PrefsBackend {
   // none or it is larger than `maxBytes`. By default kept in memory. Any thread.
   virtual std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes);
   virtual bool SaveSide(const std::string& name, std::string_view bytes);
+
+  // A backend slow to save (a file and its sync to disk) splits a save in two: the
+  // bytes of the values, made on the thread that asks, and their write, which the store
+  // makes on a thread of its own (SaveInBackground). None: it saves only whole.
+  virtual std::optional<std::string> Encode(const PrefMap& /*values*/) const { return std::nullopt; }
+  virtual bool Write(const std::string& /*bytes*/) { return false; }
 
  private:
   std::mutex _sideMutex;
@@ -65,6 +74,8 @@ class FilePrefsBackend : public PrefsBackend {
   // Side files sit beside the preference file, under their own names.
   std::optional<std::string> LoadSide(const std::string& name, std::size_t maxBytes) override;
   bool SaveSide(const std::string& name, std::string_view bytes) override;
+  std::optional<std::string> Encode(const PrefMap& values) const override;
+  bool Write(const std::string& bytes) override;
 
  private:
   std::filesystem::path _file;
@@ -73,6 +84,10 @@ class FilePrefsBackend : public PrefsBackend {
 class PrefsStore {
  public:
   explicit PrefsStore(std::shared_ptr<PrefsBackend> backend);
+  // Writes a background save not yet made before it goes.
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -86,6 +101,12 @@ class PrefsStore {
   // Writes every value to the backend; false (logged) when it could not. Inside a
   // batch it only marks the store, and the batch saves once at its end.
   bool Save();
+  // Save() for the frame thread: where the backend is slow to save and workers have
+  // threads, the values as they stand are encoded here and written by the store's own
+  // thread, and this returns without waiting for the write. Saves land in the order asked for, whole: one not yet begun gives
+  // way to any later save, so the backend only ever moves forward and always holds
+  // the values of some save. A failure is logged and shows in SaveFailing().
+  void SaveInBackground();
 
   // True while the last save failed (a full disk or browser storage): the values are
   // still all here, and the next Save() tries again.
@@ -98,6 +119,9 @@ class PrefsStore {
  private:
   friend class PrefsBatch;
   void Set(const std::string& key, PrefValue value);
+  void WritePending();
+  // The outcome of the save numbered `generation`, unless a later one has told already.
+  bool Settle(std::uint64_t generation, bool saved);
 
   // Each call is atomic: analytics handlers read the store on the ads network's thread
   // while the frame thread writes it. Guards everything below.
@@ -107,6 +131,17 @@ class PrefsStore {
   int _batchDepth = 0;       // open batches
   bool _savePending = false;  // a save was asked for inside a batch
   bool _saveFailing = false;  // the last save failed
+  // Saves are numbered as asked for; the newest background one waits in `_pending`.
+  struct Snapshot {
+    std::uint64_t generation;
+    std::string bytes;
+  };
+  std::uint64_t _generation = 0;
+  std::uint64_t _settled = 0;  // the newest save whose outcome is known
+  std::optional<Snapshot> _pending;
+  // Held while the backend writes: after _mutex, never before it.
+  std::mutex _writeMutex;
+  std::unique_ptr<Worker> _writer;
 };
 
 // One change made of several saves, kept whole: the saves asked for while it is open
@@ -153,6 +188,7 @@ inline bool HasKey(const std::string& key) { return Shared()->HasKey(key); }
 inline void DeleteKey(const std::string& key) { Shared()->DeleteKey(key); }
 inline void DeleteAll() { Shared()->DeleteAll(); }
 inline bool Save() { return Shared()->Save(); }
+inline void SaveInBackground() { Shared()->SaveInBackground(); }
 
 }  // namespace PlayerPrefs
 }  // namespace platform

@@ -37,7 +37,7 @@ void UseMemory();
 std::filesystem::path DefaultFile();
 
 // The lines appended since the last UseMemory or UseFile, in order, at most the last
-// few thousand (tests).
+// few hundred (tests).
 std::vector<std::string> Lines();
 
 }  // namespace platform::EventLog

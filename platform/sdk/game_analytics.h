@@ -24,7 +24,7 @@ class GameAnalytics {
   static void NewProgressionEvent(GAProgressionStatus status, const std::string& progression01,
                                   const std::string& progression02);
 
-  // What was sent so far in this process, the last few thousand (tests).
+  // What was sent so far in this process, the last few hundred (tests).
   static const std::vector<GAProgressionEvent>& Sent();
   static void ClearSent();
 };

@@ -28,7 +28,7 @@ void SetEnabled(bool enabled);
 // One impact; does nothing while disabled.
 void Impact(HapticStrength strength = HapticStrength::Medium);
 
-// Impacts made while the current engine ran, the last few thousand (none without an
+// Impacts made while the current engine ran, the last few hundred (none without an
 // engine).
 const std::vector<HapticImpact>& Impacts();
 int ImpactCount();

@@ -223,6 +223,15 @@ TEST_F(Startup, ABrokenCurrentLevelFileIsReplacedAndPlayGoesOn) {
 // Every outside service failing in each of its ways: start-up still reaches the
 // gameplay screen, and what went wrong is in the log.
 TEST_F(Startup, EachFaultOfTheOutsideServicesIsLoggedAndPlayGoesOn) {
+  // Remote configuration fetched from an address nothing answers at, with the
+  // stand-in's dependency check and fetch outcome ("" for their defaults).
+  const auto unanswered = [](std::string dependencies, std::string outcome) {
+    return [=](sdk::ServicesConfig& c) {
+      c.dependencies = dependencies;
+      c.remoteConfigOutcome = outcome;
+      c.remoteConfigAddress = "http://127.0.0.1:9/config";
+    };
+  };
   const struct {
     const char* what;
     std::function<void(sdk::ServicesConfig&)> set;
@@ -231,23 +240,11 @@ TEST_F(Startup, EachFaultOfTheOutsideServicesIsLoggedAndPlayGoesOn) {
       {"crash reporting fails", [](sdk::ServicesConfig& c) { c.crashReportingFails = true; },
        "start-up: crash reporting failed (the crash-reporting SDK did not start)"},
       {"social SDK fails", [](sdk::ServicesConfig& c) { c.socialFails = true; }, "Facebook: could not start"},
-      {"dependencies stay missing", [](sdk::ServicesConfig& c) {
-         c.dependencies = "missing";
-         c.remoteConfigAddress = "http://127.0.0.1:9/config";
-       }, "Could not resolve all Firebase dependencies: UnavailableMissing"},
-      {"a dependency fix that works", [](sdk::ServicesConfig& c) {
-         c.dependencies = "fixable";
-         c.remoteConfigOutcome = "canceled";
-         c.remoteConfigAddress = "http://127.0.0.1:9/config";
-       }, "Fetch canceled."},
-      {"a fetch still pending", [](sdk::ServicesConfig& c) {
-         c.remoteConfigOutcome = "pending";
-         c.remoteConfigAddress = "http://127.0.0.1:9/config";
-       }, "Latest Fetch call still pending."},
-      {"a fetch that never ends", [](sdk::ServicesConfig& c) {
-         c.remoteConfigOutcome = "never";
-         c.remoteConfigAddress = "http://127.0.0.1:9/config";
-       }, ""},
+      {"dependencies stay missing", unanswered("missing", ""),
+       "Could not resolve all Firebase dependencies: UnavailableMissing"},
+      {"a dependency fix that works", unanswered("fixable", "canceled"), "Fetch canceled."},
+      {"a fetch still pending", unanswered("", "pending"), "Latest Fetch call still pending."},
+      {"a fetch that never ends", unanswered("", "never"), ""},
       {"a dependency fix that never ends", [](sdk::ServicesConfig& c) { c.dependencyFixSeconds = 3600; },
        "start-up: remote configuration did not finish in 30 s"},
       {"ad loads that never complete", [](sdk::ServicesConfig& c) { c.adsLoadsPending = true; }, ""},

@@ -119,5 +119,52 @@ TEST(HintSearchTest, FindsTheShortestWayWithOrWithoutWorkerThreads) {
   }
 }
 
+// Found ahead while nobody waits, then asked: the answer is there at once, and so it is
+// from wherever the player rolls along it or takes rolls back to.
+TEST(HintSearchTest, AnAnswerFoundAheadOrAlongAKeptWayIsThereAtOnce) {
+  Board b(6, 5);
+  for (int z = 0; z < 5; ++z)
+    for (int x = 0; x < 6; ++x)
+      if (!(x == 1 && z == 3) && !(x == 4 && z == 1)) b.SetFloor({x, z});
+  b.SetStart({0, 0});
+  const State there = Play(b, Model::StartState(b, 0), "RU");
+  const int shortest = WayOn(GraphOf(b), b, there, 50'000'000).rolls;
+  for (const bool threads : {false, true}) {
+    if (threads && !platform::WorkersHaveThreads()) continue;
+    SCOPED_TRACE(threads ? "worker thread" : "frame slices");
+    HintSearch search(threads);
+    search.Prepare(b, there);
+    EXPECT_FALSE(search.IsSearching());  // nobody asked
+    for (int i = 0; search.IsBusy() && i < 20'000; ++i) {
+      if (threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_FALSE(search.Take());  // nothing is given unasked
+    }
+    ASSERT_FALSE(search.IsBusy());
+    std::optional<Solver::Solution> answer = search.Start(b, there);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, Solver::Solution::Status::Optimal);
+    EXPECT_EQ(answer->rolls, shortest);
+    EXPECT_EQ(search.LastSlices(), 0);
+
+    // Two rolls along it: the rest of the way, with no search.
+    const State on = Play(b, there, answer->moves.substr(0, 2));
+    const std::optional<Solver::Solution> rest = search.Start(b, on);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, Solver::Solution::Status::Optimal);
+    EXPECT_EQ(rest->moves, answer->moves.substr(2));
+    EXPECT_TRUE(Model::IsComplete(b, Play(b, on, rest->moves)));
+    EXPECT_EQ(search.LastSlices(), 0);
+    EXPECT_FALSE(search.IsBusy());
+    // Rolls taken back: known again.
+    const std::optional<Solver::Solution> back = search.Start(b, there);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->moves, answer->moves);
+    // Another board forgets them.
+    Board other = b;
+    other.SetFloor({1, 3});
+    EXPECT_FALSE(search.Covers(other, there));
+  }
+}
+
 }  // namespace
 }  // namespace Gameplay::Hints

@@ -317,21 +317,30 @@ TEST_F(Hud, BannerShowsTheResultsCountAndLightsItsStarsButNothingForASkip) {
     bool skipped;
     int rolls, stars;
     const char* line;
+    std::optional<int> before;  // the player's best before this finish
+    const char* personal;       // its line, "" for none
   };
-  for (const Case c : {Case{false, 9, 2, "9 rolls \u00B7 best 7"}, Case{true, 0, 0, ""}}) {
-    SCOPED_TRACE(c.skipped ? "skipped" : "solved");
+  for (const Case c : {Case{false, 9, 2, "9 rolls \u00B7 best 7", std::nullopt, ""}, Case{true, 0, 0, "", 8, ""},
+                       Case{false, 8, 2, "8 rolls \u00B7 best 7", 10, "your best: 8 (was 10)"}}) {
+    SCOPED_TRACE(c.line);
     Gameplay::LevelResult r;
     r.level = "level_easy_9";
     r.skipped = c.skipped;
     r.rolls = c.rolls;
     r.par = 7;
     r.stars = c.stars;
+    r.before = c.before;
+    r.best = c.before ? std::min(*c.before, c.rolls) : c.rolls;
     Gameplay::Score::SetLast(r);
     GameObject* copy = Templates::Instantiate(Gameplay::EffectTemplates::Firework);
     const auto& parts = copy->GetComponentInChildren<Gameplay::EffectLevelCompleted>()->parts();
     engine.Run(Frames(0.7f), kStep);  // every volley has gone off
     EXPECT_EQ(parts.textResult->gameObject().activeSelf(), !c.skipped);
-    if (!c.skipped) EXPECT_EQ(parts.textResult->Value(), c.line);
+    if (!c.skipped) {
+      EXPECT_EQ(parts.textResult->Value(), c.line);
+    }
+    EXPECT_EQ(parts.textPersonal->gameObject().activeSelf(), *c.personal != '\0');
+    EXPECT_EQ(parts.textPersonal->Value(), c.personal);
     int shown = 0, lit = 0;
     for (platform::Image* star : parts.stars) {
       shown += star->gameObject().activeSelf();

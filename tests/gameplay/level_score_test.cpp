@@ -27,7 +27,7 @@ TEST(Stars, ThreeAtParTwoWithinTheMarginOneBeyond) {
 }
 
 TEST(ScoreTexts, CountsAndBest) {
-  EXPECT_EQ(Score::HudText(0, 7), "ROLLS 0 \u00B7 BEST 7");
+  EXPECT_EQ(Score::HudText(0, 7), "ROLLS 0 \u00B7 PAR 7");
   EXPECT_EQ(Score::HudText(3, std::nullopt), "ROLLS 3");
   LevelResult r;
   r.rolls = 1;
@@ -40,6 +40,28 @@ TEST(ScoreTexts, CountsAndBest) {
   EXPECT_EQ(Score::BannerText(r), "12 rolls");
   r.skipped = true;
   EXPECT_EQ(Score::BannerText(r), "");
+}
+
+TEST(ScoreTexts, ThePlayersOwnBestOnceTheLevelWasFinishedBefore) {
+  struct Case {
+    std::optional<int> before, best;
+    bool skipped;
+    const char* text;
+  } cases[] = {
+      {std::nullopt, 8, false, ""},      // a first finish: the count is the best
+      {10, 10, false, "your best: 10"},  // no better than before
+      {10, 8, false, "your best: 8 (was 10)"},
+      {10, 10, true, ""},                // a skip shows no result at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LevelResult r;
+    r.rolls = 12;
+    r.before = c.before;
+    r.best = c.best;
+    r.skipped = c.skipped;
+    EXPECT_EQ(Score::PersonalText(r), c.text);
+  }
 }
 
 class FinishLevel : public ::testing::Test {
@@ -69,12 +91,14 @@ TEST_F(FinishLevel, ScoresKeepsTheBestAndLeavesItForTheBanner) {
   EXPECT_EQ(r.par, 6);
   EXPECT_EQ(r.stars, 2);
   EXPECT_EQ(r.best, 8);
+  EXPECT_EQ(r.before, std::nullopt);
   ASSERT_TRUE(Score::Last());
   EXPECT_EQ(Score::Last()->rolls, 8);
 
   r = Score::Finish("level_easy_4", 6, false);
   EXPECT_EQ(r.stars, 3);
   EXPECT_EQ(r.best, 6);
+  EXPECT_EQ(r.before, 8);
   r = Score::Finish("level_easy_4", 14, false);  // a worse replay keeps the best
   EXPECT_EQ(r.stars, 1);
   EXPECT_EQ(r.best, 6);

@@ -93,6 +93,10 @@ TEST_F(CliTest, BadUsage) {
   EXPECT_EQ(Run({"solve", "x.json", "--budget", "lots"}), 2);
   EXPECT_EQ(Run({"solve", "x.json", "--seconds", "-1"}), 2);
   EXPECT_EQ(Run({"play", "x.json"}), 2);
+  // A wrong roll letter is a usage error before any file is read.
+  EXPECT_EQ(Run({"play", "x.json", "--moves", "UQ"}), 2);
+  EXPECT_EQ(Run({"solve", "x.json", "--after", "Q"}), 2);
+  EXPECT_TRUE(out_.str().empty()) << out_.str();
 }
 
 TEST_F(CliTest, ParTableIsWrittenAndCatchesADriftedLevel) {

@@ -4,10 +4,11 @@
 //   - the same number of live scene objects outside the board, running sequences and
 //     running tweens at the start of every level after the first (the first has the
 //     tutorial);
-//   - resident memory at the end within 10% of its value a tenth of the way in (after
-//     level 500 of 5,000). Not 5% any more: no level comes back until its pool has run
-//     out, so the level cache keeps filling, about a kilobyte a level, until every
-//     level of the catalogue has been played;
+//   - resident memory at the end within 5% of its value a tenth of the way in (after
+//     level 500 of 5,000). In a short run some growth is expected: no level comes back
+//     until its pool has run out, so the level cache fills, about half a kilobyte a
+//     level, until the catalogue has been played, and the stand-ins' journals fill to
+//     their bound (platform/core/recent.h) within the first few hundred levels;
 //   - an events file of whole, well-formed lines, with one completion per level.
 //
 //   soak --runner PATH --work DIR [--levels N] [--skip-every K]
@@ -149,6 +150,6 @@ int main(int argc, char** argv) {
               "growth=%+.2f%% heap_tenth_kib=%ld heap_end_kib=%ld objects=%ld sequences=%ld tweens=%ld events=%zu\n",
               levels, skipEvery, seconds, tenth.rssKiB / 1024.0, levels / 10, last.rssKiB / 1024.0, 100.0 * growth,
               tenth.heapKiB, last.heapKiB, all[1].objects, all[1].sequences, all[1].tweens, events);
-  Require(std::abs(growth) <= 0.10, "resident memory moved by more than 10%");
+  Require(std::abs(growth) <= 0.05, "resident memory moved by more than 5%");
   return 0;
 }

@@ -2,14 +2,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data/atomic_file.h"
 #include "platform/core/log.h"
+#include "platform/core/worker.h"
 #include "platform/data/prefs.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +73,110 @@ TEST(Prefs, BatchTurnsItsSavesIntoOneAndAnExceptionUndoesIt) {
   PrefsBatch untouched(store);
   EXPECT_TRUE(untouched.Commit());
   EXPECT_EQ(backend->saveCount, 1);  // nothing asked for a save
+}
+
+// A backend that is slow to save: each write records the value of "n" and waits while
+// the gate is shut, so a test can hold a background write in progress.
+class GatedBackend : public PrefsBackend {
+ public:
+  PrefMap Load() override { return {}; }
+  bool Save(const PrefMap& values) override { return Write(*Encode(values)); }
+  std::optional<std::string> Encode(const PrefMap& values) const override {
+    return std::to_string(std::get<int>(values.at("n")));
+  }
+  bool Write(const std::string& bytes) override {
+    std::unique_lock lock(_mutex);
+    _writes.push_back(std::stoi(bytes));
+    _changed.notify_all();
+    _changed.wait(lock, [&] { return _open; });
+    return !failing;
+  }
+  void Shut() { std::lock_guard lock(_mutex); _open = false; }
+  void Open() {
+    std::lock_guard lock(_mutex);
+    _open = true;
+    _changed.notify_all();
+  }
+  // Waits until `count` writes have begun; the values written so far.
+  std::vector<int> WaitForWrites(std::size_t count) {
+    std::unique_lock lock(_mutex);
+    _changed.wait_for(lock, std::chrono::seconds(10), [&] { return _writes.size() >= count; });
+    return _writes;
+  }
+  std::atomic<bool> failing = false;
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  std::vector<int> _writes;
+  bool _open = true;
+};
+
+TEST(Prefs, BackgroundSavesLandInOrderAndALaterSaveSupersedesOneNotBegun) {
+  if (!WorkersHaveThreads()) GTEST_SKIP() << "without threads SaveInBackground is Save";
+  auto backend = std::make_shared<GatedBackend>();
+  std::vector<int> writes;
+  {
+    PrefsStore store(backend);
+    backend->Shut();
+    store.SetInt("n", 1);
+    store.SaveInBackground();
+    ASSERT_EQ(backend->WaitForWrites(1), std::vector<int>{1});
+    // The write of 1 is held: these return at once, and only the newest is kept.
+    store.SetInt("n", 2);
+    store.SaveInBackground();
+    store.SetInt("n", 3);
+    store.SaveInBackground();
+    backend->Open();
+    EXPECT_EQ(backend->WaitForWrites(2), (std::vector<int>{1, 3}));
+
+    // A save on the calling thread waits for a write in progress and takes the place of
+    // one not begun: 5 never lands after 6.
+    backend->Shut();
+    store.SetInt("n", 4);
+    store.SaveInBackground();
+    ASSERT_EQ(backend->WaitForWrites(3).back(), 4);
+    store.SetInt("n", 5);
+    store.SaveInBackground();
+    store.SetInt("n", 6);
+    std::thread opener([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      backend->Open();
+    });
+    EXPECT_TRUE(store.Save());
+    opener.join();
+    // One not begun when the store goes is written before it goes.
+    store.SetInt("n", 7);
+    store.SaveInBackground();
+  }
+  writes = backend->WaitForWrites(0);
+  ASSERT_GE(writes.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(writes.begin(), writes.end())) << ::testing::PrintToString(writes);
+  EXPECT_EQ(std::adjacent_find(writes.begin(), writes.end()), writes.end()) << ::testing::PrintToString(writes);
+  EXPECT_EQ(std::vector<int>(writes.end() - 2, writes.end()), (std::vector<int>{6, 7}));
+}
+
+TEST(Prefs, ABackgroundSaveThatFailsIsLoggedAndShowsUntilOneSucceeds) {
+  if (!WorkersHaveThreads()) GTEST_SKIP() << "without threads SaveInBackground is Save";
+  auto backend = std::make_shared<GatedBackend>();
+  PrefsStore store(backend);
+  LogCapture log;
+  backend->failing = true;
+  backend->Shut();
+  store.SetInt("n", 1);
+  store.SaveInBackground();
+  backend->WaitForWrites(1);
+  EXPECT_FALSE(store.SaveFailing()) << "not known before the write ends";
+  backend->Open();
+  EXPECT_FALSE(store.Save());  // after the background write, failing as well
+  EXPECT_TRUE(store.SaveFailing());
+  EXPECT_TRUE(log.Contains("preferences could not be saved"));
+  backend->failing = false;
+  store.SetInt("n", 2);
+  store.SaveInBackground();
+  EXPECT_EQ(backend->WaitForWrites(3).back(), 2);
+  store.Save();
+  EXPECT_FALSE(store.SaveFailing());
 }
 
 TEST(Prefs, FileSurvivesReloadWithEveryType) {

@@ -317,7 +317,7 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   SolveLevelOne();
   ASSERT_TRUE(engine.RunUntil([&] { return !Game().IsBoardCompleted() && Game().State() == State::Running; }, 300));
   EXPECT_TRUE(screen->HintBtn->gameObject().activeSelf());
-  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 0 \u00B7 BEST 2");
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 0 \u00B7 PAR 2");
 
   PlayFor(Gameplay::HintDriver::IdleSeconds - 0.5f);
   EXPECT_FALSE(hint.IsShowing());
@@ -337,7 +337,7 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   EXPECT_FALSE(hint.IsShowing());
   EXPECT_FALSE(first->HintNumber->gameObject().activeSelf());
   ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
-  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 BEST 2");
+  EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 PAR 2");
 
   // The button asks at once, from here; the hint closes by itself five seconds on.
   Tap(screen->HintBtn->gameObject());
@@ -355,6 +355,8 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   EXPECT_EQ(Gameplay::Score::Last()->rolls, 2);
   EXPECT_EQ(Gameplay::Score::Last()->stars, 3);
   EXPECT_FALSE(screen->RollsText->gameObject().activeSelf());
+  engine.Run(1, kStep);
+  EXPECT_FALSE(screen->HintBtn->gameObject().activeSelf());  // nothing left to show
 }
 
 // Rewarded videos on, from the ads stand-in: loads take a little real time, videos
@@ -390,6 +392,16 @@ class RewardedSkip : public GameplayScreen {
     PlayFor(0.6f);  // slid in
     Tap(screen->SkipBt->ActionButton()->gameObject());
   }
+  // Opens the level with `config` as it stands, plays until the skip is offered (a
+  // video loaded, ten seconds gone) and taps it.
+  void SkipWhenOffered() {
+    sdk::ServicesConfig::Set(config);
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
+    PlayFor(10.1f);
+    ASSERT_TRUE(screen->SkipBt->IsEnable());
+    TapSkip();
+  }
 
   sdk::ServicesConfig config;
   std::shared_ptr<Framework::Service::Ads::AdsService> ads;
@@ -420,12 +432,7 @@ TEST_F(RewardedSkip, TheSkipWaitsForALoadedVideoAndItsRewardCompletesTheLevel) {
 
 TEST_F(RewardedSkip, BackWhileAVideoPlaysOpensNothingUnderIt) {
   config.adsVideoSeconds = 5;  // still playing when Back comes
-  sdk::ServicesConfig::Set(config);
-  Open();
-  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
-  PlayFor(10.1f);
-  ASSERT_TRUE(screen->SkipBt->IsEnable());
-  TapSkip();
+  ASSERT_NO_FATAL_FAILURE(SkipWhenOffered());
   ASSERT_TRUE(WaitFor([&] { return MobileAds::CurrentOverlay().Showing(); }));
   Input::Feed().KeyDown(Key::Escape);
   Input::Feed().KeyUp(Key::Escape, 1);
@@ -436,12 +443,7 @@ TEST_F(RewardedSkip, BackWhileAVideoPlaysOpensNothingUnderIt) {
 
 TEST_F(RewardedSkip, AVideoWithoutItsRewardLeavesTheLevelAndTheButtonComesBack) {
   config.adsCloseWithoutReward = true;
-  sdk::ServicesConfig::Set(config);
-  Open();
-  ASSERT_TRUE(WaitFor([&] { return ads->IsRewardedAdLoaded(); }));
-  PlayFor(10.1f);
-  ASSERT_TRUE(screen->SkipBt->IsEnable());
-  TapSkip();
+  ASSERT_NO_FATAL_FAILURE(SkipWhenOffered());
   // Closed without a reward: the button slides away, the level goes on, and the
   // button is offered again once the next video has loaded.
   ASSERT_TRUE(WaitFor([&] { return !ads->IsRewardedAdLoaded() && !MobileAds::CurrentOverlay().Showing(); }));

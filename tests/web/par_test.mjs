@@ -54,9 +54,9 @@ test("the banner counts a shortest solve as the level's best", async () => {
   fs.mkdirSync(shots, {recursive: true});
   const level = (await state(page)).level;
   const moves = solve(level);
-  const s = await state(page);
+  // The first playable frame may come before the HUD's first count is drawn.
+  const s = await waitForState(page, (s) => s.texts.includes(`ROLLS 0 · PAR ${moves.length}`), "the HUD's count");
   assert.equal(s.rolls, 0);
-  assert.ok(s.texts.includes(`ROLLS 0 · BEST ${moves.length}`), `HUD: ${s.texts}`);
   const line = await finish(moves);
   assert.equal(line, `${moves.length} roll${moves.length === 1 ? "" : "s"} · best ${moves.length}`);
 });
@@ -68,7 +68,7 @@ test("a detour shows in the banner's count against the same best", async () => {
   const detour = [moves[0], opposite[moves[0]]];
   await roll(detour[0]);
   await roll(detour[1]);
-  await waitForState(page, (s) => s.texts.includes(`ROLLS 2 · BEST ${moves.length}`), "the HUD's count of two rolls");
+  await waitForState(page, (s) => s.texts.includes(`ROLLS 2 · PAR ${moves.length}`), "the HUD's count of two rolls");
   const line = await finish(moves);
   assert.equal(line, `${moves.length + 2} rolls · best ${moves.length}`);
 });

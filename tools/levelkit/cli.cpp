@@ -91,6 +91,21 @@ std::optional<uint64_t> Number(const Args& a, const std::string& name, uint64_t 
   return std::nullopt;
 }
 
+// An option's rolls as letters U D L R; a wrong letter is a usage error, found before
+// any level is read or any output written.
+std::optional<std::vector<Direction>> Rolls(const Args& a, const std::string& name, std::ostream& err) {
+  std::vector<Direction> rolls;
+  for (char letter : a.options.at(name)) {
+    try {
+      rolls.push_back(DirectionFromLetter(letter));
+    } catch (const std::exception& e) {
+      err << "levelkit: " << e.what() << "\n";
+      return std::nullopt;
+    }
+  }
+  return rolls;
+}
+
 // Loads and validates; on failure says why on `out` and returns nothing.
 std::optional<Level> LoadValid(const std::string& path, std::ostream& out) {
   std::string text;
@@ -189,6 +204,8 @@ int SolveAfter(const Args& a, const SolveOptions& budget, std::ostream& out, std
     err << "levelkit: solve --after takes one level file\n";
     return 2;
   }
+  const auto rolls = Rolls(a, "--after", err);
+  if (!rolls) return 2;
   const auto level = LoadValid(a.paths[0], out);
   if (!level) return 1;
   const StateGraph graph = StateGraph::Build(*level, level->Starts().front());
@@ -196,14 +213,8 @@ int SolveAfter(const Args& a, const SolveOptions& budget, std::ostream& out, std
   BR::Pose pose{level->Starts().front()};
   painted[level->Index(pose.ref)] = 1;
   const std::string& moves = a.options.at("--after");
-  for (size_t i = 0; i < moves.size(); ++i) {
-    Direction d;
-    try {
-      d = DirectionFromLetter(moves[i]);
-    } catch (const std::exception& e) {
-      err << "levelkit: " << e.what() << "\n";
-      return 2;
-    }
+  for (size_t i = 0; i < rolls->size(); ++i) {
+    const Direction d = (*rolls)[i];
     if (!BR::CanRoll(pose, d, [&](Cell c) { return level->HasFloor(c); })) {
       err << "levelkit: roll " << i + 1 << " (" << moves[i] << ") is refused there\n";
       return 2;
@@ -280,6 +291,8 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
     err << kUsage;
     return 2;
   }
+  const auto rolls = Rolls(a, "--moves", err);
+  if (!rolls) return 2;
   const auto level = LoadValid(a.paths[0], out);
   if (!level) return 1;
   const bool finalOnly = std::find(a.flags.begin(), a.flags.end(), "--final") != a.flags.end();
@@ -288,15 +301,8 @@ int Play(const Args& a, std::ostream& out, std::ostream& err) {
   const std::string& moves = a.options.at("--moves");
   if (!finalOnly) out << "start\n" << Picture(board, state);
   int refused = 0;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    Direction d;
-    try {
-      d = DirectionFromLetter(moves[i]);
-    } catch (const std::exception& e) {
-      err << "levelkit: " << e.what() << "\n";
-      return 2;
-    }
-    const std::optional<Gameplay::Model::State> next = Gameplay::Model::Step(board, state, d);
+  for (size_t i = 0; i < rolls->size(); ++i) {
+    const std::optional<Gameplay::Model::State> next = Gameplay::Model::Step(board, state, (*rolls)[i]);
     if (next) {
       state = *next;
     } else {
