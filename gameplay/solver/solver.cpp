@@ -180,6 +180,7 @@ class Search final : public Searcher {
   static constexpr double kFirstShare = 0.05;
   static constexpr double kBeamShare = 0.2;
   static constexpr double kPolishShare = 0.1;
+  static constexpr size_t kPolished = 3;
   static constexpr uint64_t kUnlimitedShare = 2'000'000;
   static constexpr uint64_t kWindowNodes = 400'000;
   static constexpr int kLongestWindow = 32;
@@ -685,16 +686,28 @@ class Search final : public Searcher {
   }
 
   void Widen(int startNode, const M& start, const Counts& counts, Solution& sol, int bound) {
-    // Beams that weigh the front differently find different sweeps; the best is kept.
+    // Beams that weigh the front differently find different sweeps, and reworked they
+    // end in different places: the shortest few are each polished, the best kept.
     Share(kBeamShare);
+    std::vector<std::string> found{sol.moves};
     for (int edgeWeight : {8, 0, 4, 16}) {
       std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
-      if (!wide.empty() && wide.size() < sol.moves.size()) sol.moves = std::move(wide);
+      if (!wide.empty()) found.push_back(std::move(wide));
     }
     Unshare();
-    sol.rolls = static_cast<int>(sol.moves.size());
-    Polish(startNode, start, sol, bound);
+    std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    found.resize(std::min<size_t>(found.size(), kPolished));
+    for (size_t k = 0; k < found.size(); ++k) {
+      Solution s = sol;
+      s.moves = std::move(found[k]);
+      s.rolls = static_cast<int>(s.moves.size());
+      // Each gets an even part of the polish's share.
+      Polish(startNode, start, s, bound, 1.0 / static_cast<double>(found.size() - k));
+      if (k == 0 || s.rolls < sol.rolls) sol = std::move(s);
+    }
   }
+
 
   // Fewest rolls from node a to node b over any cells.
   int Hop(int a, int b) {
@@ -719,9 +732,9 @@ class Search final : public Searcher {
   // Shortens a sequence a window at a time: the rolls from i to j are searched again
   // for a shorter way from the state at i to the pose at j that paints at least what
   // they painted (cells painted later count as painted), the rest staying as it was.
-  // Windows grow while the share of the budget lasts.
-  void Polish(int startNode, const M& start, Solution& sol, int bound) {
-    Share(kPolishShare);
+  // Windows grow while its share of the budget (`part` of the polish's) lasts.
+  void Polish(int startNode, const M& start, Solution& sol, int bound, double part = 1) {
+    Share(kPolishShare * part);
     const uint64_t stop = nodeLimit_;
     auto spent = [&] { return timeUp_ || nodes_ >= stop; };
     std::vector<int> at;
