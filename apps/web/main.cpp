@@ -36,6 +36,7 @@
 #include "platform/sdk/ad_overlay_view.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/framework/scene_manager.h"
+#include "screens/framework/scene_transition.h"
 #include "screens/gameplay_controller.h"
 
 namespace {
@@ -57,6 +58,7 @@ struct WebApp {
   // The swipes the game has taken, for the test hook.
   platform::ObjectRef<ZInput::SwipeManager> counted;
   int swipes = 0;
+  int stillFrames = 0;  // frames that drew nothing, their picture unchanged
 };
 
 WebApp& TheApp() {
@@ -95,6 +97,17 @@ void CountSwipes() {
 void AfterFrame(double start, double cpu) {
   WebApp& app = TheApp();
   if (app.tracing) app.trace.push_back({start, cpu, CubeTurned()});
+  if (app.renderer && app.renderer->skippedLast()) ++app.stillFrames;
+  // A fade-out lasts its time however long its frames take: the sprite sheet, which the
+  // start-up scene does not draw, goes up during the first, and the programs the board
+  // is drawn with are readied then.
+  if (app.renderer) {
+    if (const ZZ::SceneTransition* fade = ZZ::SceneManager::Transition();
+        fade && fade->state() == ZZ::SceneTransition::State::SHIELD_FADE_OUT) {
+      app.renderer->PrepareSheet();
+      app.renderer->Warm();
+    }
+  }
   if (!app.playable && Playable()) {
     app.playable = true;
     web_mark("tessary-playable");
@@ -153,6 +166,7 @@ std::string Answer(std::string_view query) {
         {"audioRunning", web_audio_running() != 0},
         {"lastRelease", platform::web::LastReleaseMs()},
         {"swipes", app.swipes},
+        {"stillFrames", app.stillFrames},
         {"shield", ZZ::SceneManager::ActiveShield()},
         {"width", platform::Screen::width()},
         {"height", platform::Screen::height()},
@@ -198,6 +212,8 @@ bool MakeRenderer() {
   auto renderer = std::make_shared<platform::gl::GlRenderer>(&platform::BakedFonts());
   if (!renderer->ok()) return false;
   renderer->SetDrawableSize(platform::Screen::width(), platform::Screen::height());
+  renderer->SkipStillFrames(true);
+  renderer->SheetWaits(true);
   app.renderer = renderer;
   platform::Render::SetBackend(renderer);
   return true;
@@ -215,7 +231,11 @@ int main() {
   WebApp& app = TheApp();
   web::OpenHost({
       .frame = [](float seconds) { TheApp().game->Frame(seconds); },
-      .paused = [](bool hidden) { TheApp().game->SetPaused(hidden); },
+      .paused =
+          [](bool hidden) {
+            TheApp().game->SetPaused(hidden);
+            if (!hidden && TheApp().renderer) TheApp().renderer->RedrawSoon();
+          },
       .resized =
           [](int width, int height) {
             if (TheApp().renderer) TheApp().renderer->SetDrawableSize(width, height);

@@ -20,16 +20,21 @@
 namespace platform {
 
 // 16-bit PCM samples, interleaved by channel. Immutable once made; shared by sources.
+// A clip may come without its samples, only their length: an Ogg Opus clip, which the
+// device output decodes itself (the web page's browser does).
 class AudioClip {
  public:
   AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
+  // A clip of `frames` sample frames whose samples the device output decodes.
+  AudioClip(std::string name, int channels, int frequency, int frames);
 
   const std::string& name() const { return _name; }
   int channels() const { return _channels; }
   int frequency() const { return _frequency; }  // sample frames per second
   int samples() const { return _frames; }       // sample frames (per channel)
   float length() const { return _length; }      // seconds
-  const std::vector<std::int16_t>& data() const { return _data; }
+  const std::vector<std::int16_t>& data() const { return _data; }  // empty for an encoded clip
+  bool encoded() const { return _data.empty() && _frames > 0; }
 
   // Decodes a RIFF/WAVE file of PCM samples, 8 or 16 bits, mono or stereo. Returns
   // none for anything else and puts the reason into `error` when given.
@@ -37,6 +42,11 @@ class AudioClip {
                                                   std::string* error = nullptr);
   // Reads and decodes a WAV file; a missing or bad file gives none and a log line.
   static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& file, std::string name);
+  // The length and channels of an Ogg Opus stream (48,000 frames a second, less the
+  // encoder's pre-skip), as an encoded clip. None for anything else, with the reason
+  // in `error` when given.
+  static std::shared_ptr<const AudioClip> FromOggOpus(std::string name, const std::vector<std::uint8_t>& bytes,
+                                                      std::string* error = nullptr);
   // Silence of the given length (stand-ins and tests).
   static std::shared_ptr<const AudioClip> Silent(std::string name, float seconds, int frequency = 8000);
 
@@ -146,7 +156,8 @@ AudioOutput& Output();
 std::shared_ptr<AudioOutput> SetDeviceOutput(std::shared_ptr<AudioOutput> output);
 VoiceId NewVoiceId();
 
-// Clips by id, read from "<folder>/Audio/<id>.wav". The folder starts as the assets
+// Clips by id, read from "<folder>/Audio/<id>.wav", or where there is none from
+// "<folder>/Audio/<id>.opus" as an encoded clip. The folder starts as the assets
 // folder. An id that is not letters, digits, '_' or '-' is refused (it must not
 // reach outside the folder); it and a missing or bad file give none and a log line.
 AudioClipPtr LoadClip(std::string_view id);

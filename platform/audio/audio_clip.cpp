@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "platform/audio/audio.h"
@@ -16,6 +17,13 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       _frames(static_cast<int>(samples.size() / static_cast<std::size_t>(_channels))),
       _length(static_cast<float>(static_cast<double>(_frames) / _frequency)),
       _data(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, int frames)
+    : _name(std::move(name)),
+      _channels(channels < 1 ? 1 : channels),
+      _frequency(frequency < 1 ? 1 : frequency),
+      _frames(frames < 0 ? 0 : frames),
+      _length(static_cast<float>(static_cast<double>(_frames) / _frequency)) {}
 
 namespace {
 
@@ -90,11 +98,55 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, const std:
   return std::make_shared<const AudioClip>(std::move(name), channels, static_cast<int>(frequency), std::move(samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const fs::path& file, std::string name) {
+std::shared_ptr<const AudioClip> AudioClip::FromOggOpus(std::string name, const std::vector<std::uint8_t>& bytes,
+                                                        std::string* error) {
+  auto fail = [&](const char* why) -> std::shared_ptr<const AudioClip> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // Pages: "OggS", version, flags, 64-bit granule position, serial, sequence, CRC, the
+  // segment count and table, then the segments. The first page's packet is the head.
+  const std::size_t size = bytes.size();
+  const std::uint8_t* b = bytes.data();
+  int channels = 0;
+  std::uint32_t preSkip = 0;
+  std::uint64_t granule = 0;
+  bool haveGranule = false;
+  std::size_t at = 0;
+  for (int page = 0; at < size; ++page) {
+    if (size - at < 27 || !Tag(b + at, "OggS")) return fail(page == 0 ? "not an Ogg stream" : "a page is cut short");
+    const std::size_t segments = b[at + 26];
+    if (size - at - 27 < segments) return fail("a page is cut short");
+    std::size_t body = 0;
+    for (std::size_t k = 0; k < segments; ++k) body += b[at + 27 + k];
+    const std::size_t data = at + 27 + segments;
+    if (size - data < body) return fail("a page is cut short");
+    if (page == 0) {
+      if (body < 19 || !Tag(b + data, "Opus") || !Tag(b + data + 4, "Head")) return fail("not an Opus stream");
+      channels = b[data + 9];
+      preSkip = U16(b + data + 10);
+    }
+    const std::uint64_t position = std::uint64_t(U32(b + at + 6)) | std::uint64_t(U32(b + at + 10)) << 32;
+    if (position != ~std::uint64_t{0}) {  // all ones: no packet ends on this page
+      granule = position;
+      haveGranule = true;
+    }
+    at = data + body;
+  }
+  if (size == 0) return fail("not an Ogg stream");
+  if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
+  if (!haveGranule || granule < preSkip || granule - preSkip > 48000ull * 3600) return fail("bad length");
+  return std::make_shared<const AudioClip>(std::move(name), channels, 48000, static_cast<int>(granule - preSkip));
+}
+
+namespace {
+
+// The whole file, or none (with a log line).
+std::optional<std::vector<std::uint8_t>> ReadClipFile(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     Log::Warning("audio clip not found: " + file.string());
-    return nullptr;
+    return std::nullopt;
   }
   // C stdio rather than a stream: the web page then links no iostreams at all.
   std::vector<std::uint8_t> bytes;
@@ -108,10 +160,18 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const fs::path& file, std::s
   }
   if (failed) {
     Log::Warning("audio clip could not be read: " + file.string());
-    return nullptr;
+    return std::nullopt;
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(const fs::path& file, std::string name) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadClipFile(file);
+  if (!bytes) return nullptr;
   std::string why;
-  auto clip = FromWav(std::move(name), bytes, &why);
+  auto clip = FromWav(std::move(name), *bytes, &why);
   if (!clip) Log::Warning("audio clip is not a usable WAV file (" + why + "): " + file.string());
   return clip;
 }
@@ -144,7 +204,16 @@ AudioClipPtr LoadClip(std::string_view id) {
     Log::Warning("audio clip id refused: \"" + std::string(id) + "\"");
     return nullptr;
   }
-  return AudioClip::LoadWav(Folder() / "Audio" / (std::string(id) + ".wav"), std::string(id));
+  const fs::path wav = Folder() / "Audio" / (std::string(id) + ".wav");
+  const fs::path opus = Folder() / "Audio" / (std::string(id) + ".opus");
+  std::error_code ec;
+  if (fs::exists(wav, ec) || !fs::is_regular_file(opus, ec)) return AudioClip::LoadWav(wav, std::string(id));
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadClipFile(opus);
+  if (!bytes) return nullptr;
+  std::string why;
+  auto clip = AudioClip::FromOggOpus(std::string(id), *bytes, &why);
+  if (!clip) Log::Warning("audio clip is not a usable Ogg Opus file (" + why + "): " + opus.string());
+  return clip;
 }
 
 fs::path SetClipFolder(fs::path folder) {

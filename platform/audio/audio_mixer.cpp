@@ -39,6 +39,7 @@ void AudioMixer::Mix(float* out, int frames) {
   for (Voice& v : _voices) {
     if (v.paused) continue;
     const AudioClip& clip = *v.clip;
+    if (clip.data().empty()) continue;  // an encoded clip: this output does not decode
     const int channels = clip.channels();
     const int length = clip.samples();
     const auto& data = clip.data();

@@ -78,6 +78,76 @@ TEST(AudioClipWav, RefusesWhatItCannotPlay) {
   }
 }
 
+// An Ogg page: its granule position and one packet as its body.
+void OggPage(std::vector<std::uint8_t>& out, std::int64_t granule, const std::vector<std::uint8_t>& body) {
+  const std::uint8_t head[] = {'O', 'g', 'g', 'S', 0, 0};
+  out.insert(out.end(), head, head + sizeof head);
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i)));
+  out.insert(out.end(), 12, 0);  // serial, sequence, checksum
+  std::vector<std::uint8_t> lacing(body.size() / 255, 255);
+  lacing.push_back(static_cast<std::uint8_t>(body.size() % 255));
+  out.push_back(static_cast<std::uint8_t>(lacing.size()));
+  out.insert(out.end(), lacing.begin(), lacing.end());
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+// A stream as an encoder writes it: the head, the tags, then audio pages.
+std::vector<std::uint8_t> Opus(int channels, int preSkip, std::vector<std::int64_t> granules) {
+  std::vector<std::uint8_t> head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, static_cast<std::uint8_t>(channels),
+                                    static_cast<std::uint8_t>(preSkip), static_cast<std::uint8_t>(preSkip >> 8),
+                                    0x80, 0xBB, 0, 0, 0, 0, 0};
+  std::vector<std::uint8_t> out;
+  OggPage(out, 0, head);
+  OggPage(out, 0, {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'});
+  for (const std::int64_t g : granules) OggPage(out, g, std::vector<std::uint8_t>(300, 7));
+  return out;
+}
+
+TEST(AudioClipOpus, TakesLengthAndChannelsFromTheStream) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    int channels;
+    int frames;
+  };
+  const std::vector<Case> cases = {
+      {"mono", Opus(1, 312, {20000, 48312}), 1, 48000},
+      {"stereo", Opus(2, 0, {24000}), 2, 24000},
+      {"a last page that ends no packet", Opus(1, 312, {12312, -1}), 1, 12000},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto clip = AudioClip::FromOggOpus("o", c.bytes, &error);
+    ASSERT_NE(clip, nullptr) << c.name << ": " << error;
+    EXPECT_EQ(clip->channels(), c.channels) << c.name;
+    EXPECT_EQ(clip->frequency(), 48000) << c.name;
+    EXPECT_EQ(clip->samples(), c.frames) << c.name;
+    EXPECT_TRUE(clip->encoded()) << c.name;
+    EXPECT_TRUE(clip->data().empty()) << c.name;
+  }
+}
+
+TEST(AudioClipOpus, RefusesWhatIsNotAWholeOpusStream) {
+  auto cut = Opus(1, 312, {48312});
+  cut.resize(cut.size() - 10);
+  auto vorbis = Opus(1, 312, {48312});
+  vorbis[28] = 'V';
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+      {"empty", {}},
+      {"a WAV file", wavtest::Bytes(Wav{})},
+      {"cut short", cut},
+      {"not Opus", vorbis},
+      {"three channels", Opus(3, 312, {48312})},
+      {"shorter than its pre-skip", Opus(1, 312, {100})},
+      {"no audio page", Opus(1, 312, {-1})},
+  };
+  for (const auto& [name, bytes] : cases) {
+    std::string error;
+    EXPECT_EQ(AudioClip::FromOggOpus("o", bytes, &error), nullptr) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+}
+
 class ClipFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,10 +171,25 @@ TEST_F(ClipFolder, LoadsClipsByIdFromTheAudioFolder) {
   EXPECT_NEAR(clip->length(), 0.2f, 1e-6);
 }
 
+TEST_F(ClipFolder, AnOpusFileServesWhereThereIsNoWav) {
+  wavtest::Write(root_ / "Audio" / "flip.opus", Opus(1, 312, {24312}));
+  wavtest::Write(root_ / "Audio" / "both.opus", Opus(1, 312, {24312}));
+  wavtest::Write(root_ / "Audio" / "both.wav", wavtest::Bytes(Wav{.frames = 1600}));
+  auto flip = Audio::LoadClip("flip");
+  ASSERT_NE(flip, nullptr);
+  EXPECT_TRUE(flip->encoded());
+  EXPECT_NEAR(flip->length(), 0.5f, 1e-6);
+  auto both = Audio::LoadClip("both");
+  ASSERT_NE(both, nullptr);
+  EXPECT_FALSE(both->encoded());
+  EXPECT_NEAR(both->length(), 0.2f, 1e-6);
+}
+
 TEST_F(ClipFolder, MissingBadOrUnsafeIdGivesNoneAndALogLine) {
   wavtest::Write(root_ / "Audio" / "broken.wav", {'R', 'I', 'F', 'F', 0, 0});
+  wavtest::Write(root_ / "Audio" / "broken-opus.opus", {'O', 'g', 'g', 'S', 0});
   wavtest::Write(root_ / "outside.wav", wavtest::Bytes(Wav{}));
-  for (const char* id : {"missing", "broken", "../outside", "", "a/b"}) {
+  for (const char* id : {"missing", "broken", "broken-opus", "../outside", "", "a/b"}) {
     LogCapture log;
     EXPECT_EQ(Audio::LoadClip(id), nullptr) << id;
     EXPECT_EQ(log.Lines().size(), 1u) << id;

@@ -52,6 +52,13 @@ TEST(AudioMixerTest, LoopsWrapPausesHoldAndStopsEnd) {
   EXPECT_EQ(m.voices(), 0u);
 }
 
+TEST(AudioMixerTest, AnEncodedClipSoundsSilentBesideOthers) {
+  AudioMixer m(4);
+  m.Start(Voice(1, std::make_shared<AudioClip>("opus", 1, 4, 4)));  // a length, no samples
+  m.Start(Voice(2, Clip({kHalf, kHalf})));
+  EXPECT_EQ(Left(m, 3), (std::vector<float>{0.5f, 0.5f, 0.0f}));
+}
+
 TEST(AudioMixerTest, ResamplesToTheDeviceRateAndSpreadsMonoToBothSides) {
   AudioMixer m(8);  // twice the clip's rate: every other frame lies between two samples
   m.Start(Voice(1, Clip({0, kHalf, 0})));

@@ -127,7 +127,7 @@ try {
     console.log(`  ${what.padEnd(40)} ${ms(at).padStart(9)}  (+${(at - before).toFixed(1)})`);
     before = at;
   }
-  console.log("  (from the first frame on, the game's own start-up: its services a frame each, the fade out of the" +
+  console.log("  (from the first frame on, the game's own start-up: its services a frame each (still frames draw nothing), the fade out of the" +
               " first scene, the gameplay scene's load and the first level)");
 
   // --- Touch to turn, and frame time ---

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -381,7 +382,7 @@ void GlRenderer::SetDrawableSize(int width, int height) {
   _height = height;
 }
 
-void GlRenderer::UploadInstances(const RenderList& list) {
+bool GlRenderer::UploadInstances(const RenderList& list) {
   _instances.resize(list.items.size());
   for (std::size_t k = 0; k < list.items.size(); ++k) {
     const DrawItem& item = list.items[k];
@@ -394,7 +395,7 @@ void GlRenderer::UploadInstances(const RenderList& list) {
     if (item.kind == DrawKind::Sprite && !f.found()) inst.color[3] = 0.0f;  // nothing to show
   }
   const std::size_t bytes = _instances.size() * sizeof(Instance);
-  if (!Changed(_uploadedInstances, _instances.data(), bytes)) return;  // a still scene uploads nothing
+  if (!Changed(_uploadedInstances, _instances.data(), bytes)) return false;  // a still scene uploads nothing
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   if (_instances.size() > _instanceCapacity) {
     _instanceCapacity = std::max<std::size_t>(_instances.size() * 2, 256);
@@ -402,21 +403,24 @@ void GlRenderer::UploadInstances(const RenderList& list) {
                  GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+  return true;
 }
 
 void GlRenderer::Draw(const RenderList& list) {
   if (!_ok) return;
   // The sheet's picture goes up in the second frame, so that the first (the start-up
   // scene: its backdrop and the name) is not held up by it, unless this one uses it.
-  if (_sheetPage >= 0 && (_drewFrame || DrawsFromSheet(list))) UploadSheet();
+  if (_sheetPage >= 0 && ((_drewFrame && !_sheetWaits) || DrawsFromSheet(list))) UploadSheet();
   _drewFrame = true;
   _drawCalls = 0;
   const int width = _width > 0 ? _width : list.screenWidth;
   const int height = _height > 0 ? _height : list.screenHeight;
   ResolveSprites(list);
-  UploadInstances(list);
+  const bool instancesChanged = UploadInstances(list);
   BuildBatches(list.items, _batches, kMaxBatch);
-  UploadUi(list);
+  const bool uiChanged = UploadUi(list);
+  _skippedLast = !PictureChanged(list, instancesChanged || uiChanged) && _skipStill;
+  if (_skippedLast) return;
 
   // Drawable pixels per screen pixel (a high-density window may differ).
   const float sx = list.screenWidth > 0 ? static_cast<float>(width) / static_cast<float>(list.screenWidth) : 1.0f;
@@ -453,7 +457,38 @@ void GlRenderer::Draw(const RenderList& list) {
   DrawUi(-1);
 }
 
-void GlRenderer::UploadUi(const RenderList& list) {
+void GlRenderer::Warm() {
+  if (!_ok || _warm) return;
+  _warm = true;
+  // One instance whose world matrix is zero: every corner lands on the eye, outside
+  // the view, so nothing is drawn.
+  const Instance none{};
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  if (_instanceCapacity == 0) {
+    _instanceCapacity = 256;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof none, &none);
+  _uploadedInstances.clear();  // the buffer no longer holds the last list's
+  SetDepthTest(true);
+  for (const bool blended : {false, true}) {
+    SetBlend(blended);
+    SetPolygonOffset(false);
+    UseProgram(_meshProgram);
+    for (const Mesh* mesh : {&_cube, &_quad}) {
+      BindInstances(*mesh, 0);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+    }
+  }
+  SetPolygonOffset(true);
+  UseProgram(_spriteProgram);
+  BindTexture(0, _pages.back());
+  BindInstances(_quad, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, _quad.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+}
+
+bool GlRenderer::UploadUi(const RenderList& list) {
   _ui.Build(list, _atlas, _fonts);
   const std::size_t quads = _ui.quadCount();
   if (quads > _uiCapacity) {
@@ -476,7 +511,54 @@ void GlRenderer::UploadUi(const RenderList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_ui.vertices().size() * sizeof(UiVertex)),
                     _ui.vertices().data());
+    return true;
   }
+  if (quads || _uploadedUi.empty()) return false;
+  _uploadedUi.clear();  // the UI went
+  return true;
+}
+
+// The buffers' contents aside, a picture is made of the drawable's size, the cameras,
+// how the items and the UI are cut into draws and the pictures these bind (a picture
+// that goes up unused changes nothing).
+bool GlRenderer::PictureChanged(const RenderList& list, bool buffersChanged) {
+  std::vector<std::uint32_t>& key = _frameKey;
+  key.clear();
+  // Each value as its bits: floats compare exactly, ids keep every bit.
+  auto word = [](auto value) {
+    if constexpr (std::is_floating_point_v<decltype(value)>) {
+      const float f = static_cast<float>(value);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      return bits;
+    } else {
+      return static_cast<std::uint32_t>(value);
+    }
+  };
+  auto add = [&](auto... values) { (key.push_back(word(values)), ...); };
+  add(_width, _height, list.screenWidth, list.screenHeight);
+  auto texture = [this](int page) { return page >= 0 ? _pages[static_cast<std::size_t>(page)] : _pages[0]; };
+  for (const CameraItem& cam : list.cameras) {
+    add(cam.viewport.x, cam.viewport.y, cam.viewport.z, cam.viewport.w, static_cast<int>(cam.clear));
+    add(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+    const glm::mat4 vp = cam.projection * cam.view;
+    const float* m = glm::value_ptr(vp);
+    for (int k = 0; k < 16; ++k) add(m[k]);
+  }
+  for (const DrawBatch& b : _batches) {
+    add(b.first, b.count, b.camera, static_cast<int>(b.kind), b.mesh, b.blended, b.lit);
+  }
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawKind::Sprite) add(texture(_atlas.Find(item.asset).page));
+  }
+  for (const UiRun& run : _ui.runs()) add(run.firstQuad, run.quadCount, texture(run.page), run.camera);
+  bool changed = buffersChanged || key != _drawnFrame;
+  if (_drawAnyway > 0) {
+    --_drawAnyway;
+    changed = true;
+  }
+  if (changed) std::swap(_drawnFrame, _frameKey);
+  return changed;
 }
 
 void GlRenderer::DrawCamera(const RenderList& list, std::size_t camera, std::size_t& batch) {

@@ -42,6 +42,27 @@ class GlRenderer : public RenderBackend {
   void SetDrawableSize(int width, int height);
   // Draw calls issued by the last Draw (batches of items plus UI runs).
   int drawCalls() const { return _drawCalls; }
+  // With `skip`, a frame whose picture is the last one's draws nothing at all. Only for
+  // a drawable that keeps its picture until drawn again (a browser's canvas, which then
+  // is not composited again either), never for a swap chain.
+  void SkipStillFrames(bool skip) { _skipStill = skip; }
+  // The next frame is drawn even if still: the page was hidden, and the browser may
+  // have let its picture go.
+  void RedrawSoon() { _drawAnyway = 1; }
+  // The last Draw found the picture unchanged and drew nothing.
+  bool skippedLast() const { return _skippedLast; }
+  // With `wait`, the sprite sheet's picture goes up only when a list draws from it or
+  // at PrepareSheet(), instead of in the second frame.
+  void SheetWaits(bool wait) { _sheetWaits = wait; }
+  // Puts the sheet's picture up now, unless it is up already.
+  void PrepareSheet() {
+    if (_sheetPage >= 0) UploadSheet();
+  }
+  // Draws nothing visible with every program and state the scenes draw their items
+  // with, so a driver that builds its pipelines on first use (a software renderer
+  // takes tens of milliseconds for each) has them before the first scene with items.
+  // Once; the picture drawn since the last Draw is kept.
+  void Warm();
 
  private:
   struct Instance {
@@ -66,8 +87,9 @@ class GlRenderer : public RenderBackend {
   void ResolveSprites(const RenderList& list);
   void DrawCamera(const RenderList& list, std::size_t camera, std::size_t& item);
   void DrawUi(int camera);
-  void UploadInstances(const RenderList& list);
-  void UploadUi(const RenderList& list);
+  // Both say whether what the buffer holds changed.
+  bool UploadInstances(const RenderList& list);
+  bool UploadUi(const RenderList& list);
 
   // GL state through what was last set, so a steady frame sets only what changes.
   void SetViewport(const glm::ivec4& pixels);  // and the scissor
@@ -82,6 +104,8 @@ class GlRenderer : public RenderBackend {
   void SetUniform(int location, glm::mat4& set, const glm::mat4& value);
   void ForgetBindings();  // after binding outside the helpers above
   static bool Changed(std::vector<std::uint8_t>& copy, const void* data, std::size_t bytes);
+  // Whether this frame's picture may differ from the last one drawn.
+  bool PictureChanged(const RenderList& list, bool buffersChanged);
 
   const BakedFontSet* _fonts;
   bool _ok = false;
@@ -116,6 +140,12 @@ class GlRenderer : public RenderBackend {
   std::unordered_set<RenderIds::Id> _missing;  // sprites with no picture, reported once
   std::vector<Instance> _instances;
   std::vector<std::uint8_t> _uploadedInstances, _uploadedUi;  // what the buffers hold
+  std::vector<std::uint32_t> _drawnFrame, _frameKey;  // what else decided the last picture drawn, and this one's
+  bool _skipStill = false;
+  bool _sheetWaits = false;
+  bool _warm = false;
+  bool _skippedLast = false;
+  int _drawAnyway = 0;  // frames still drawn whatever they show
   std::vector<DrawBatch> _batches;
   UiGeometry _ui;
   int _width = 0, _height = 0;  // drawable pixels; 0: the list's screen

@@ -20,14 +20,18 @@ class WebAudioOutput final : public AudioOutput {
   void SetLoop(VoiceId voice, bool loop) override { web_audio_loop(static_cast<double>(voice), loop ? 1 : 0); }
 
  private:
-  // Each clip's samples cross to the page once. The clips are kept, so an id is never
-  // reused for another clip at the same address.
+  // Each clip's samples (or an encoded clip's name) cross to the page once. The clips
+  // are kept, so an id is never reused for another clip at the same address.
   int ClipId(const AudioClipPtr& clip) {
     auto it = _clips.find(clip.get());
     if (it != _clips.end()) return it->second.id;
     const int id = static_cast<int>(_clips.size()) + 1;
     _clips.emplace(clip.get(), Uploaded{clip, id});
-    web_audio_clip(id, clip->data().data(), clip->samples(), clip->channels(), clip->frequency());
+    if (clip->encoded()) {
+      web_audio_clip_named(id, clip->name().c_str());
+    } else {
+      web_audio_clip(id, clip->data().data(), clip->samples(), clip->channels(), clip->frequency());
+    }
     return id;
   }
 

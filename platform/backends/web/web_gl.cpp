@@ -41,7 +41,10 @@ bool OpenWebGl(std::function<void()> restored) {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_TRUE;
-  attributes.preserveDrawingBuffer = EM_FALSE;
+  // The canvas keeps its picture until drawn again: a frame whose picture would be
+  // the same draws nothing (GlRenderer::SkipStillFrames), and the page shows the kept
+  // one. Without it a browser may show a cleared canvas when it composites again.
+  attributes.preserveDrawingBuffer = EM_TRUE;
   // The renderer draws with WebGL2's core alone. Turning every extension on asks the
   // browser for each of them, a few dozen round trips to its GPU side at start-up.
   attributes.enableExtensionsByDefault = EM_FALSE;

@@ -96,7 +96,8 @@ EM_JS(int, web_storage_remove, (const char* key), {
 });
 
 // --- Web Audio --------------------------------------------------------------------
-// Module.tessaryAudio holds the context, the clips as AudioBuffers by id, and the
+// Module.tessaryAudio holds the context, the clips as AudioBuffers by id (and the names
+// of the clips the page decodes), and the
 // sounding voices. A voice remembers where in its clip it is, so a pause can stop its
 // node and a resume start a new one there (a buffer source cannot pause).
 
@@ -105,7 +106,7 @@ EM_JS(int, web_storage_remove, (const char* key), {
 EM_JS(int, web_audio_open, (void), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  var audio = {context : null, clips : new Map(), pending : new Map(), voices : new Map()};
+  var audio = {context : null, clips : new Map(), pending : new Map(), named : new Map(), voices : new Map()};
   Module.tessaryAudio = audio;
   var unlock = function() {
     if (!audio.context) {
@@ -144,8 +145,19 @@ EM_JS(void, web_audio_clip, (int clip, const std::int16_t* samples, int frames, 
   else audio.pending.set(clip, make);
 });
 
+// An encoded clip: the page decodes it (index.html puts it in Module.tessaryClips by
+// name once decoded); a voice asked for before that is left out.
+EM_JS(void, web_audio_clip_named, (int clip, const char* name), {
+  var audio = Module.tessaryAudio;
+  if (audio) audio.named.set(clip, UTF8ToString(name));
+});
+
 EM_JS(void, web_audio_start, (double voice, int clip, float volume, int loop), {
   var audio = Module.tessaryAudio;
+  if (audio && audio.context && !audio.clips.has(clip) && audio.named.has(clip)) {
+    var decoded = Module.tessaryClips && Module.tessaryClips.get(audio.named.get(clip));
+    if (decoded) audio.clips.set(clip, decoded);
+  }
   if (!audio || !audio.clips.has(clip)) return;
   var v = {buffer : audio.clips.get(clip), gain : audio.context.createGain(), node : null, offset : 0,
            startedAt : 0, loop : !!loop};

@@ -32,6 +32,8 @@ int web_audio_open(void);
 int web_audio_running(void);
 // Hands over a clip's 16-bit interleaved samples once, under `clip`.
 void web_audio_clip(int clip, const std::int16_t* samples, int frames, int channels, int frequency);
+// The same for an encoded clip, which the page decodes itself, by its name.
+void web_audio_clip_named(int clip, const char* name);
 // Voices: one sounding copy of a clip. `voice` ids are exact in a double.
 void web_audio_start(double voice, int clip, float volume, int loop);
 void web_audio_stop(double voice);
