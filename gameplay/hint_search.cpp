@@ -56,14 +56,15 @@ bool HintSearch::useBoard(const Model::Board& board) {
   return true;
 }
 
-Solver::Solution HintSearch::slice(double ms, bool last) {
+Solver::Solution HintSearch::slice(double ms) {
   Solver::SolveOptions options;
   options.nodeBudget = std::numeric_limits<std::uint64_t>::max();
   options.timeBudgetMs = ms;
   options.tableBytes = SessionTableBytes;
-  // The wide beam runs after the slice's time is up: only the last slice, whose answer
-  // is given unproved, pays for it. The others keep the narrow one's.
-  if (!last) options.beamWidth = 8;
+  // The solver's wide beam runs after a search's time is up, unbounded (a tenth of a
+  // second on a large board in the page): the narrow one's way, kept from slice to
+  // slice, is the answer a sliced search gives unproved.
+  options.beamWidth = 8;
   ++_question->slices;
   ++_question->sliced;
   Solver::Solution s = _session->From(_question->state.pose, PaintedOf(*_board, _question->state), options);
@@ -170,7 +171,7 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
       Cancel();
       _question = Question{state, true, 0, 0, std::nullopt};
     }
-    const Solver::Solution first = slice(ms, false);
+    const Solver::Solution first = slice(ms);
     if (first.status != Status::Bounded) return finish(first, false);
     _question->best = first;
     if (_threads) post();  // Take goes on slice by slice without
@@ -197,7 +198,9 @@ std::optional<Solver::Solution> HintSearch::Take() {
   Question& q = *_question;
   if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked
   const bool last = q.asked && q.slices + 1 >= MaxSlices;
-  Solver::Solution s = slice(q.asked || q.slices >= AheadQuickSlices ? FrameMs : AheadMs, last);
+  const double ms = q.asked ? (q.slices >= AskedQuickSlices ? WaitingMs : FrameMs)
+                            : (q.slices >= AheadQuickSlices ? FrameMs : AheadMs);
+  Solver::Solution s = slice(ms);
   if (s.status == Status::Bounded && !last) {
     q.best = std::move(s);
     return std::nullopt;

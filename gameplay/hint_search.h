@@ -6,7 +6,8 @@
 //
 // On the frame thread the search runs a slice a frame through one solver session per
 // board, whose proven bounds carry over from slice to slice and from question to
-// question: AheadMs a frame just after a landing, FrameMs once asked or a while after. Most questions are
+// question: AheadMs a frame just after a landing, FrameMs once asked or a while after,
+// WaitingMs once asked a while ago. Most questions are
 // proved in the first slice or few. Where workers are threads of their own, an asked
 // question the first asked slice does not prove goes to a worker; where they are not
 // (the web) the next frames each take another slice, and a question still unproved
@@ -43,6 +44,12 @@ class HintSearch {
   // Asked slices before a sliced search gives its best way found: four seconds at 60
   // frames a second.
   static constexpr int MaxSlices = 240;
+  // After AskedQuickSlices asked slices (half a second) the player waits on a still
+  // board, and some questions need longer pieces of work than FrameMs holds to be
+  // proved at all: the slices take WaitingMs, which beside a still frame's few ms still
+  // fits a 60 Hz frame.
+  static constexpr int AskedQuickSlices = 30;
+  static constexpr double WaitingMs = 8.0;
   // Slices a search ahead runs before it waits to be asked (eight seconds of frames,
   // the idle hint's wait).
   static constexpr int MaxAheadSlices = 480;
@@ -99,7 +106,7 @@ class HintSearch {
     Solver::Solution way;
   };
 
-  Solver::Solution slice(double ms, bool last);
+  Solver::Solution slice(double ms);
   void post();  // the question to the worker
   std::optional<Solver::Solution> finish(Solver::Solution answer, bool fromWorker);
   std::optional<Solver::Solution> known(const Model::State& state) const;

@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
 
   std::mt19937 rng(7);
   std::vector<Sample> samples;
+  struct Longest {
+    double ms = 0;
+    std::string level;
+  } longestAhead, longestAsked;  // the longest single call on the frame thread
   for (const auto& file : files) {
     const Levelkit::Level level = Levelkit::LoadLevelFile(file);
     const Model::Board board = BoardOf(level);
@@ -89,15 +93,26 @@ int main(int argc, char** argv) {
         sample.nodes = way->nodes;
         sample.optimal = way->status == Solver::Solution::Status::Optimal;
       }
-      // The block has landed on `s`: the search ahead, a slice a frame.
-      sliced.Prepare(board, s);
+      // The block has landed on `s`: the search ahead, a slice a frame. Each call is
+      // timed: the frame pays for it.
+      bool asked = false;
+      const auto timed = [&](auto call) {
+        const auto t0 = Clock::now();
+        auto r = call();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        Longest& l = asked ? longestAsked : longestAhead;
+        if (ms > l.ms) l = {ms, sample.level};
+        return r;
+      };
+      timed([&] { sliced.Prepare(board, s); return 0; });
       while (sliced.IsBusy() && sample.ahead < HintSearch::MaxAheadSlices) {
-        sliced.Take();
+        timed([&] { return sliced.Take(); });
         ++sample.ahead;
       }
       sample.parked = sliced.IsBusy();
-      std::optional<Solver::Solution> answer = sliced.Start(board, s);
-      while (!answer) answer = sliced.Take();
+      asked = true;
+      std::optional<Solver::Solution> answer = timed([&] { return sliced.Start(board, s); });
+      while (!answer) answer = timed([&] { return sliced.Take(); });
       sample.asked = sliced.LastSlices() > sample.ahead ? sliced.LastSlices() - sample.ahead : 0;
       sample.slicedOptimal = answer->status == Solver::Solution::Status::Optimal && (!way || answer->rolls == way->rolls);
       samples.push_back(sample);
@@ -150,10 +165,13 @@ int main(int argc, char** argv) {
   }
   std::printf("searched ahead on the frame thread, %.1f ms a frame from the landing (%.1f ms from frame %d): answer "
               "known at once %.1f%%, ready within 1 frame %.1f%%, 3 frames %.1f%%, 60 frames %.1f%%, %d frames %.1f%%; "
-              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms)\n",
+              "frames p99 %.0f, max %.0f (past %d: asked slices of %.1f ms, %.1f ms from asked slice %d on)\n",
               HintSearch::AheadMs, HintSearch::FrameMs, HintSearch::AheadQuickSlices + 1, share(atOnce), share(within1), share(within3), share(within60),
               HintSearch::MaxAheadSlices, share(samples.size() - parked), Percentile(ahead, 0.99),
-              Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs);
+              Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs, HintSearch::WaitingMs,
+              HintSearch::AskedQuickSlices + 1);
   std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
+  std::printf("the longest call on the frame thread: ahead %.2f ms (%s), asked %.2f ms (%s)\n", longestAhead.ms,
+              longestAhead.level.c_str(), longestAsked.ms, longestAsked.level.c_str());
   return 0;
 }

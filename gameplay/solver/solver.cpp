@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "gameplay/directions.h"
@@ -29,6 +30,9 @@ struct Mask {
   }
   // std::popcount is a library call where the target has no instruction for it.
   static int Bits(uint64_t x) {
+#if defined(__wasm__) || defined(__POPCNT__)
+    return std::popcount(x);
+#endif
     x -= (x >> 1) & 0x5555555555555555ull;
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -45,6 +49,12 @@ template <int W>
 Mask<W> AndNot(const Mask<W>& a, const Mask<W>& b) {
   Mask<W> m;
   for (int k = 0; k < W; ++k) m.w[k] = a.w[k] & ~b.w[k];
+  return m;
+}
+template <int W>
+Mask<W> Or(const Mask<W>& a, const Mask<W>& b) {
+  Mask<W> m;
+  for (int k = 0; k < W; ++k) m.w[k] = a.w[k] | b.w[k];
   return m;
 }
 template <int W>
@@ -86,6 +96,8 @@ class Search final : public Searcher {
   // the question.
   Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) override {
     opt_ = options;
+    nodeLimit_ = opt_.nodeBudget;
+    msLimit_ = opt_.timeBudgetMs;
     began_ = Clock::now();
     timeUp_ = false;
     nodes_ = 0;
@@ -112,6 +124,13 @@ class Search final : public Searcher {
     sol.rolls = static_cast<int>(sol.moves.size());
 
     int threshold = Bound(startNode, start, counts);
+    // A big budget goes first to the proof for a small share: most questions are
+    // settled there. One that is not gets the wide beam and a polish of its best
+    // sequence (a shorter one ends the proof sooner) before the proof goes on.
+    const bool big = Big(opt_);
+    big_ = big;
+    bool widened = !big;
+    if (big) Share(kFirstShare);
     while (threshold < sol.rolls) {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
@@ -120,8 +139,15 @@ class Search final : public Searcher {
         sol.rolls = static_cast<int>(sol.moves.size());
         break;
       }
+      if (r == kOutOfBudget && !widened) {
+        widened = true;
+        Unshare();
+        Widen(startNode, start, counts, sol, threshold);
+        Unshare();
+        continue;
+      }
       if (r == kOutOfBudget) {
-        if (opt_.beamWidth > narrow) {
+        if (!big && opt_.beamWidth > narrow) {
           std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
           if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
           sol.rolls = static_cast<int>(sol.moves.size());
@@ -151,6 +177,13 @@ class Search final : public Searcher {
   static constexpr int kFound = -1;
   static constexpr int kOutOfBudget = -2;
   static constexpr size_t kFirstBeam = 8;
+  static constexpr double kFirstShare = 0.05;
+  static constexpr double kBeamShare = 0.2;
+  static constexpr double kPolishShare = 0.1;
+  static constexpr size_t kPolished = 3;
+  static constexpr uint64_t kUnlimitedShare = 2'000'000;
+  static constexpr uint64_t kWindowNodes = 400'000;
+  static constexpr int kLongestWindow = 32;
 
   // Open cells in all, in narrow places and where only a standing block goes: kept
   // up to date landing by landing instead of counted again.
@@ -332,9 +365,21 @@ class Search final : public Searcher {
     const int cheap = std::max(far, travel + count);
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
+    // Walks through far cells cut most on long thin boards, the shape of the open
+    // cells on round ones: on a big search the one that has cut more so far goes first
+    // (a hint's small ones keep to walks first, the better order on shipped levels).
+    if (big_ && shapeCuts_ > tourCuts_) {
+      const int shape = std::max(cheap, Shape(node, open, u, travel, limit));
+      if (shape > limit) return ++shapeCuts_, shape;
+      const int tour = Tour(node, open, order[i]);
+      if (tour > limit) ++tourCuts_;
+      return std::max(shape, tour);
+    }
     const int tour = std::max(cheap, Tour(node, open, order[i]));
-    if (tour > limit) return tour;
-    return std::max(tour, Shape(node, open, u, travel, limit));
+    if (tour > limit) return ++tourCuts_, tour;
+    const int shape = Shape(node, open, u, travel, limit);
+    if (shape > limit) ++shapeCuts_;
+    return std::max(tour, shape);
   }
 
   // The block must get over each of a few open cells far apart: the shortest way
@@ -400,7 +445,7 @@ class Search final : public Searcher {
           for (int q = 0; q < W; ++q) {
             uint64_t bits = grow.w[q];
             rest.w[q] &= ~bits;
-            size += std::popcount(bits);
+            size += M::Bits(bits);
             while (bits) {
               const int x = q * 64 + std::countr_zero(bits);
               bits &= bits - 1;
@@ -593,7 +638,8 @@ class Search final : public Searcher {
   // The bound for (node, painted), raised by what the table remembers.
   // The table is read last: a miss in memory costs more than the bound.
   int Estimate(int node, const M& painted, const Counts& k, int limit) {
-    const int h = Bound(node, painted, k, limit);
+    int h = Bound(node, painted, k, limit);
+    if (target_ >= 0) h = std::max(h, Hop(node, target_));
     if (h > limit) return h;
     const Entry& e = table_[Slot(painted, node)];
     const int known = e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted ? e.lb : 0;
@@ -604,18 +650,168 @@ class Search final : public Searcher {
   // board: an expanded state, a share of its children's quick bounds, and each
   // costlier bound by its size.
   bool OutOfBudget() {
-    if (nodes_ > opt_.nodeBudget) return true;
-    if (opt_.timeBudgetMs > 0 && (++expansions_ & 63) == 0 &&
-        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > opt_.timeBudgetMs)
+    if (nodes_ > nodeLimit_) return true;
+    if (msLimit_ > 0 && (++expansions_ & 63) == 0 &&
+        std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_)
       timeUp_ = true;
     return timeUp_;
   }
+
+  // Budgets worth a wider look than the proof's own: the level tools' and a hint
+  // worker's, not a hint's within a frame.
+  static bool Big(const SolveOptions& o) {
+    return o.nodeBudget >= 5'000'000 && (o.timeBudgetMs == 0 || o.timeBudgetMs >= 1000);
+  }
+  // Limits the search to `share` of what is left of the budget; Unshare lifts it.
+  void Share(double share) {
+    if (opt_.nodeBudget != ~uint64_t{0}) {
+      nodeLimit_ = nodes_ + static_cast<uint64_t>(static_cast<double>(opt_.nodeBudget - std::min(nodes_, opt_.nodeBudget)) * share);
+    } else if (opt_.timeBudgetMs <= 0) {
+      nodeLimit_ = nodes_ + kUnlimitedShare;
+    }
+    if (opt_.timeBudgetMs > 0) {
+      const double now = std::chrono::duration<double, std::milli>(Clock::now() - began_).count();
+      msLimit_ = now + std::max(0.0, opt_.timeBudgetMs - now) * share;
+    }
+  }
+  bool Spent() {
+    if (nodes_ > nodeLimit_) return true;
+    if (msLimit_ > 0 && std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_) timeUp_ = true;
+    return timeUp_;
+  }
+  void Unshare() {
+    nodeLimit_ = opt_.nodeBudget;
+    msLimit_ = opt_.timeBudgetMs;
+    timeUp_ = false;
+  }
+
+  void Widen(int startNode, const M& start, const Counts& counts, Solution& sol, int bound) {
+    // Beams that weigh the front differently find different sweeps, and reworked they
+    // end in different places: the shortest few are each polished, the best kept.
+    Share(kBeamShare);
+    std::vector<std::string> found{sol.moves};
+    for (int edgeWeight : {8, 0, 4, 16}) {
+      std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
+      if (!wide.empty()) found.push_back(std::move(wide));
+    }
+    Unshare();
+    std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    found.resize(std::min<size_t>(found.size(), kPolished));
+    for (size_t k = 0; k < found.size(); ++k) {
+      Solution s = sol;
+      s.moves = std::move(found[k]);
+      s.rolls = static_cast<int>(s.moves.size());
+      // Each gets an even part of the polish's share.
+      Polish(startNode, start, s, bound, 1.0 / static_cast<double>(found.size() - k));
+      if (k == 0 || s.rolls < sol.rolls) sol = std::move(s);
+    }
+  }
+
+
+  // Fewest rolls from node a to node b over any cells.
+  int Hop(int a, int b) {
+    if (hop_.empty()) {
+      hop_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), kUnreachable);
+      std::vector<int> q;
+      for (int s = 0; s < n_; ++s) {
+        uint8_t* row = &hop_[static_cast<size_t>(s) * static_cast<size_t>(n_)];
+        q.assign(1, s);
+        row[s] = 0;
+        for (size_t h = 0; h < q.size(); ++h)
+          for (int t : g_.nodes[static_cast<size_t>(q[h])].next)
+            if (t != PoseGraph::kNone && row[t] == kUnreachable) {
+              row[t] = static_cast<uint8_t>(std::min(254, row[q[h]] + 1));
+              q.push_back(t);
+            }
+      }
+    }
+    return hop_[static_cast<size_t>(a) * static_cast<size_t>(n_) + static_cast<size_t>(b)];
+  }
+
+  // Shortens a sequence a window at a time: the rolls from i to j are searched again
+  // for a shorter way from the state at i to the pose at j that paints at least what
+  // they painted (cells painted later count as painted), the rest staying as it was.
+  // Windows grow while its share of the budget (`part` of the polish's) lasts.
+  void Polish(int startNode, const M& start, Solution& sol, int bound, double part = 1) {
+    Share(kPolishShare * part);
+    const uint64_t stop = nodeLimit_;
+    auto spent = [&] { return timeUp_ || nodes_ >= stop; };
+    std::vector<int> at;
+    std::vector<M> paintedAt;
+    auto replay = [&] {
+      at.assign(1, startNode);
+      paintedAt.assign(1, start);
+      for (char m : sol.moves) {
+        const int t = g_.nodes[static_cast<size_t>(at.back())].next[static_cast<size_t>(Directions::FromLetter(m).value())];
+        at.push_back(t);
+        paintedAt.push_back(Paint(paintedAt.back(), t));
+      }
+    };
+    replay();
+    for (int w = 8; w <= kLongestWindow && !spent(); w += 4) {
+      bool better = true;
+      while (better && sol.rolls > bound && !spent()) {
+        better = false;
+        for (int i = 0; i + 2 < sol.rolls && sol.rolls > bound && !spent(); i += w / 4) {
+          const int j = std::min(sol.rolls, i + w);
+          const int node = at[static_cast<size_t>(i)];
+          const M sub = Or(paintedAt[static_cast<size_t>(i)], AndNot(full_, paintedAt[static_cast<size_t>(j)]));
+          target_ = j == sol.rolls ? -1 : at[static_cast<size_t>(j)];
+          nodeLimit_ = std::min(stop, nodes_ + kWindowNodes);
+          const std::optional<std::string> seg = Window(node, sub, j - i);
+          target_ = -1;
+          if (!seg) continue;
+          sol.moves = sol.moves.substr(0, static_cast<size_t>(i)) + *seg + sol.moves.substr(static_cast<size_t>(j));
+          sol.rolls = static_cast<int>(sol.moves.size());
+          replay();
+          better = true;
+        }
+      }
+    }
+    Unshare();
+  }
+
+  // The fewest rolls under `rolls` from (node, painted) to all painted at target_ (or
+  // anywhere when it is none), if the node limit finds one.
+  std::optional<std::string> Window(int node, const M& painted, int rolls) {
+    const Counts k = CountsOf(painted);
+    int threshold = k.open == 0 ? (target_ < 0 ? 0 : Hop(node, target_)) : Estimate(node, painted, k, kInf);
+    while (threshold < rolls) {
+      path_.clear();
+      const int r = Dfs(node, painted, k, 0, threshold);
+      if (r == kFound) return Spell(node, painted);
+      if (r < 0 || r >= kInf) break;
+      threshold = r;
+    }
+    return std::nullopt;
+  }
+
+  Counts CountsOf(const M& painted) const {
+    Counts c;
+    const M open = AndNot(full_, painted);
+    c.open = open.Count();
+    c.narrow = And(open, corridor_).Count();
+    c.single = And(open, standingOnly_).Count();
+    return c;
+  }
+
+  int target_ = -1;
+  std::vector<uint8_t> hop_;
+  uint64_t nodeLimit_ = 0;
+  double msLimit_ = 0;
 
   // Searches below a state whose estimate g + h is within the threshold. Returns the
   // smallest f beyond the threshold met (or kFound / kOutOfBudget). Every step paints
   // something, so no path comes back to a state and every bound found holds for good.
   int Dfs(int node, const M& painted, const Counts& counts, int g, int threshold) {
-    if (painted == full_) return kFound;
+    if (painted == full_) {
+      if (target_ < 0 || node == target_) return kFound;
+      const int d = Hop(node, target_);
+      if (g + d > threshold) return g + d;
+      path_.push_back({target_, full_});
+      return kFound;
+    }
     if (OutOfBudget()) return kOutOfBudget;
     if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
 
@@ -628,7 +824,8 @@ class Search final : public Searcher {
     size_t keep = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
       Child& c = kids[i];
-      c.h = c.counts.open == 0 ? 0 : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
+      c.h = c.counts.open == 0 ? (target_ < 0 ? 0 : Hop(c.node, target_))
+                               : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
       const int f = g + c.cost + c.h;
       if (f > threshold) {
         best = std::min(best, f);
@@ -651,6 +848,8 @@ class Search final : public Searcher {
       if (r == kOutOfBudget) return r;
       best = std::min(best, r);
     }
+    // A window's bounds hold for its own goal (end at the target) only.
+    if (target_ >= 0) return best;
     Entry& e = table_[Slot(painted, node)];
     const int lb = best >= kInf ? 255 : std::min(255, best - g);
     if (!(e.used && e.node == static_cast<uint16_t>(node) && e.painted == painted && static_cast<int>(e.lb) >= lb))
@@ -698,7 +897,32 @@ class Search final : public Searcher {
   // of the most promising states (fewest rolls plus bound), one painting landing at
   // a time.
   // `full`: rank by the whole bound rather than its quick part.
-  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full) {
+  // Pairs of touching cells, one painted and one open.
+  int Edge(const M& painted) {
+    if (nbr_.empty()) {
+      nbr_.assign(static_cast<size_t>(g_.floorCount), M{});
+      for (int c = 0; c < g_.floorCount; ++c) {
+        const Cell a = g_.floorCells[static_cast<size_t>(c)];
+        for (Cell b : {Cell{a.x + 1, a.z}, Cell{a.x - 1, a.z}, Cell{a.x, a.z + 1}, Cell{a.x, a.z - 1}}) {
+          const int i = g_.FloorIndexOf(b);
+          if (i != PoseGraph::kNone) nbr_[static_cast<size_t>(c)].Set(i);
+        }
+      }
+    }
+    const M open = AndNot(full_, painted);
+    int e = 0;
+    for (int k = 0; k < W; ++k)
+      for (uint64_t bits = open.w[k]; bits; bits &= bits - 1) e += And(nbr_[static_cast<size_t>(k * 64 + std::countr_zero(bits))], painted).Count();
+    return e;
+  }
+  std::vector<M> nbr_;
+
+  // `limited`: give up (and answer "") once the search's limits are spent.
+  // `edgeWeight`: when not 0, states are ranked by that many times their estimate
+  // plus the length of the edge between painted and open cells, so a short, straight
+  // front (the sweeps a lying block makes) can win over a slightly better estimate.
+  std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full, bool limited = false,
+                   int edgeWeight = 0) {
     struct Item {
       M painted;
       Counts counts;
@@ -706,13 +930,15 @@ class Search final : public Searcher {
       int g;
       int f;
       int parent;
+      int edge;
     };
-    std::vector<Item> all{{start, counts, startNode, 0, 0, -1}};
+    std::vector<Item> all{{start, counts, startNode, 0, 0, -1, 0}};
     std::vector<int> layer{0};
     int done = start == full_ ? 0 : -1;
     std::vector<Child> kids;
     std::vector<Item> next;
     while (done < 0 && !layer.empty()) {
+      if (limited && Spent()) return {};
       next.clear();
       for (int at : layer) {
         const Item it = all[static_cast<size_t>(at)];
@@ -720,12 +946,20 @@ class Search final : public Searcher {
         nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
           const int g = it.g + c.cost;
-          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at});
+          next.push_back({c.painted, c.counts, c.node, g, g + Bound(c.node, c.painted, c.counts, full ? kInf : -1), at,
+                          edgeWeight > 0 ? Edge(c.painted) : 0});
         }
       }
-      std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
-        return a.f != b.f ? a.f < b.f : a.g > b.g;
-      });
+      if (edgeWeight > 0) {
+        std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
+          const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
+          return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
+        });
+      } else {
+        std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
+          return a.f != b.f ? a.f < b.f : a.g > b.g;
+        });
+      }
       layer.clear();
       std::unordered_set<uint64_t> seen;
       for (const Item& it : next) {
@@ -771,6 +1005,8 @@ class Search final : public Searcher {
   std::vector<int> dist_;
   uint64_t nodes_ = 0;
   uint64_t expansions_ = 0;
+  uint64_t tourCuts_ = 0, shapeCuts_ = 0;
+  bool big_ = false;
   static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };

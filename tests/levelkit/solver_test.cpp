@@ -224,6 +224,66 @@ TEST(SolverTest, OutOfBudgetGivesBestFoundAndAProvenBound) {
   EXPECT_TRUE(PaintsEverything(LevelFromAscii(board), cut.moves));
 }
 
+// Round boards and two-wide corridors, the shapes the bounds are tuned for: from the
+// start and from states along a walk, the bound a search proves before it has spent
+// anything never exceeds the exhaustive minimum, and the full search meets it.
+TEST(SolverTest, BoundsNeverExceedTheMinimumOnRoundAndNarrowBoards) {
+  const char* boards[] = {
+      ".##.\n####\n####\n.S#.\n",
+      ".##.\n####\n####\nS##.\n",
+      "#######\nS######\n",
+      "##...\n##...\n#####\nS####\n",
+      "###.\n####\n.###\nS##.\n",
+  };
+  Prng rng(5);
+  for (const char* board : boards) {
+    const Level l = LevelFromAscii(board);
+    const StateGraph g = StateGraph::Build(l, l.Starts().front());
+    const Solution full = Solve(g);
+    ASSERT_EQ(full.status, Solution::Status::Optimal) << board;
+    EXPECT_EQ(full.rolls, BruteForce(l)) << board;
+    int node = 0;
+    uint64_t painted = 1ull << g.nodes[0].cover[0];
+    for (int step = 0; step < 6; ++step) {
+      const Pose pose = g.nodes[static_cast<size_t>(node)].pose;
+      const int minimum = BruteForce(g, node, painted);
+      const Solution cut = SolveFrom(g, pose, [&](Cell c) { return (painted >> g.FloorIndexOf(c)) & 1; }, {0});
+      EXPECT_LE(cut.lowerBound, minimum) << board << "after " << step << " rolls";
+      EXPECT_GE(cut.rolls, minimum) << board << "after " << step << " rolls";
+      for (int k = rng.Between(1, 3); k > 0; --k) {
+        int t;
+        while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
+        }
+        node = t;
+        for (int c : g.nodes[static_cast<size_t>(node)].cover)
+          if (c >= 0) painted |= 1ull << c;
+      }
+    }
+  }
+}
+
+// A budget big enough for the wider look, on a board it does not settle: the answer
+// (its best sequence reworked window by window) still paints everything, keeps above
+// the proven bound and is no longer than what the plain search gives.
+TEST(SolverTest, BigBudgetUnsettledStillAnswersWithAWholeSequence) {
+  const char* board =
+      "..######..\n"
+      ".########.\n"
+      ".########.\n"
+      ".########.\n"
+      ".########.\n"
+      ".########.\n"
+      ".########.\n"
+      "..S#####..\n";
+  const Solution big = SolveAscii(board, 5'000'000);
+  const Solution plain = SolveAscii(board, 4'900'000);
+  ASSERT_NE(big.status, Solution::Status::Unsolvable);
+  EXPECT_TRUE(PaintsEverything(LevelFromAscii(board), big.moves)) << big.moves;
+  EXPECT_EQ(big.rolls, static_cast<int>(big.moves.size()));
+  EXPECT_GE(big.rolls, big.lowerBound);
+  EXPECT_LE(big.rolls, plain.rolls);
+}
+
 TEST(SolverTest, MoveLetters) {
   for (Direction d : BR::AllDirections) EXPECT_EQ(DirectionFromLetter(MoveLetter(d)), d);
   EXPECT_EQ(DirectionFromLetter('u'), Direction::Up);

@@ -25,6 +25,7 @@
 #include "platform/data/prefs.h"
 #include "platform/data/resources.h"
 #include "platform/input/input.h"
+#include "platform/render/render_list.h"
 #include "platform/render/screen.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/services_config.h"
@@ -330,6 +331,24 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   Gameplay::Tile* first = Game().GridTiles().At(at.x + 1 + 2, at.z + 2);
   ASSERT_TRUE(first && first->HintNumber);
   EXPECT_TRUE(first->HintNumber->gameObject().activeSelf());
+  // The badges are drawn by a camera of their own after the board, depth cleared, so the
+  // block cannot hide them; only while they show.
+  const auto badgeCameras = [] {
+    platform::RenderList list;
+    platform::Render::Extract(list);
+    std::vector<int> drawnBy;
+    for (const platform::DrawItem& item : list.items) {
+      const platform::GameObject* o = platform::Engine::Current().FindById(item.objectId);
+      if (o && o->GetComponent<Gameplay::HintNumber>()) drawnBy.push_back(item.camera);
+    }
+    return std::make_pair(list.cameras, drawnBy);
+  };
+  {
+    const auto [cameras, drawnBy] = badgeCameras();
+    ASSERT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras[1].clear, platform::CameraClearFlags::Depth);
+    EXPECT_EQ(drawnBy, (std::vector<int>(3, 1)));
+  }
 
   // The roll it points at takes it away at once, badges and all.
   Swipe({540, 700}, {1, 0});
@@ -337,6 +356,7 @@ TEST_F(GameplayScreen, HintsOfferThemselvesAfterAWhileWithoutPaintAndGoWithTheNe
   EXPECT_FALSE(hint.IsShowing());
   EXPECT_FALSE(first->HintNumber->gameObject().activeSelf());
   ASSERT_TRUE(engine.RunUntil([&] { return Game().State() == State::Running; }, 120));
+  EXPECT_EQ(badgeCameras().first.size(), 1u);
   EXPECT_EQ(screen->RollsText->Value(), "ROLLS 1 \u00B7 PAR 2");
 
   // The button asks at once, from here; the hint closes by itself five seconds on.
