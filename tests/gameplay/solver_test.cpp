@@ -53,5 +53,28 @@ TEST(GameSolver, AnswerFromAModelStatePlaysThroughTheStepFunction) {
   EXPECT_EQ(state.rolls, 2 + s.rolls);
 }
 
+// Every width of the search the build holds (one word of 64 cells up to the widest; the
+// web build skips the middle ones and sends those boards to the widest): the hint's
+// answer on an open floor, played through the model, completes it.
+TEST(GameSolver, HintCompletesBoardsOfEveryWidth) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{8, 8}, {9, 8}, {12, 12}, {17, 16}}) {
+    Model::Board board(w, h);
+    for (int z = 0; z < h; ++z)
+      for (int x = 0; x < w; ++x) board.SetFloor({x, z});
+    board.SetStart({0, 0});
+    Model::State state = Model::StartState(board, 0);
+    const Solution s = SolveFrom(GraphOf(board), state, HintOptions());
+    ASSERT_NE(s.status, Solution::Status::Unsolvable) << w << "x" << h;
+    EXPECT_GE(s.rolls, s.lowerBound) << w << "x" << h;
+    for (char m : s.moves) {
+      const auto next = Model::Step(board, state, *Directions::FromLetter(m));
+      ASSERT_TRUE(next.has_value()) << w << "x" << h << " " << s.moves;
+      state = *next;
+    }
+    EXPECT_TRUE(Model::IsComplete(board, state)) << w << "x" << h << " " << s.moves;
+    EXPECT_EQ(state.rolls, s.rolls) << w << "x" << h;
+  }
+}
+
 }  // namespace
 }  // namespace Gameplay::Solver
