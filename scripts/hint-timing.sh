@@ -17,7 +17,7 @@ for f in assets/Levels/*.json; do
 done >"$out/boards.txt"
 em="env NODE_PATH=/usr/share/nodejs em++ -std=c++20 -fwasm-exceptions -I. -I$out/include"
 # The page builds the search in its two widths only (CMakeLists.txt).
-solver_defs=-DTESSARY_SOLVER_TWO_WIDTHS
+solver_defs=-DTESSARY_SOLVER_HINTS_ONLY
 objs=()
 for f in gameplay/solver/*.cpp; do
   $em -O3 $solver_defs -c "$f" -o "$out/$(basename "$f").o"

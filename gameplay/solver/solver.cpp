@@ -127,7 +127,11 @@ class Search final : public Searcher {
     // A big budget goes first to the proof for a small share: most questions are
     // settled there. One that is not gets the wide beam and a polish of its best
     // sequence (a shorter one ends the proof sooner) before the proof goes on.
+#ifdef TESSARY_SOLVER_HINTS_ONLY  // a download's build asks small questions only
+    const bool big = false;
+#else
     const bool big = Big(opt_);
+#endif
     big_ = big;
     bool widened = !big;
     if (big) Share(kFirstShare);
@@ -1015,7 +1019,7 @@ std::unique_ptr<Searcher> MakeSearcher(const PoseGraph& graph, const SolveOption
   if (graph.floorCount > kMaxSolverCells) throw std::invalid_argument("board has more floor cells than the solver takes");
   const int words = (graph.floorCount + 63) / 64;
   if (words <= 1) return std::make_unique<Search<1>>(graph, options);
-#ifndef TESSARY_SOLVER_TWO_WIDTHS  // a download's build: bigger boards take the widest
+#ifndef TESSARY_SOLVER_HINTS_ONLY  // a download's build: bigger boards take the widest
   if (words <= 2) return std::make_unique<Search<2>>(graph, options);
   if (words <= 4) return std::make_unique<Search<4>>(graph, options);
 #endif
