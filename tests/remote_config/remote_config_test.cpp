@@ -346,7 +346,7 @@ TEST_F(RemoteConfigTest, AnImpossibleCacheTimeIsNoCache) {
   TestServer server([](const httplib::Request&, httplib::Response& res) { res.set_content(kAllKeys, "application/json"); });
   UseAddress(server.Url());
   int expected = 0;
-  for (const std::string at : {std::to_string(INT64_MIN), std::string("-1"), std::to_string(kNow + 3600 * 1000)}) {
+  for (const std::string& at : {std::to_string(INT64_MIN), std::string("-1"), std::to_string(kNow + 3600 * 1000)}) {
     RC::Reset();
     RC::SetClock([this] { return now_.load(); });
     platform::PlayerPrefs::UseMemory()->backend().SaveSide(RC::kCacheFile, at + "\n" + kAllKeys);
