@@ -35,6 +35,12 @@ bool Tag(const std::uint8_t* p, const char* tag) {
   return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
 }
 
+// No clip, and why where the caller asked.
+std::shared_ptr<const AudioClip> Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+  return nullptr;
+}
+
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
@@ -42,13 +48,9 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, const std::vector<std::uint8_t>& bytes,
                                                     std::string* error) {
-  auto fail = [&](const char* why) -> std::shared_ptr<const AudioClip> {
-    if (error) *error = why;
-    return nullptr;
-  };
   const std::size_t size = bytes.size();
   const std::uint8_t* b = bytes.data();
-  if (size < 12 || !Tag(b, "RIFF") || !Tag(b + 8, "WAVE")) return fail("not a RIFF/WAVE file");
+  if (size < 12 || !Tag(b, "RIFF") || !Tag(b + 8, "WAVE")) return Fail(error, "not a RIFF/WAVE file");
 
   bool haveFormat = false;
   std::uint16_t channels = 0, bits = 0, blockAlign = 0;
@@ -62,14 +64,14 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, const std:
     const std::size_t declared = U32(chunk + 4);
     const std::size_t available = size - at - 8;
     if (Tag(chunk, "fmt ")) {
-      if (declared < 16 || declared > available) return fail("format chunk is too short");
+      if (declared < 16 || declared > available) return Fail(error, "format chunk is too short");
       std::uint16_t format = U16(chunk + 8);
       channels = U16(chunk + 10);
       frequency = U32(chunk + 12);
       blockAlign = U16(chunk + 20);
       bits = U16(chunk + 22);
       if (format == kFormatExtensible && declared >= 40) format = U16(chunk + 8 + 24);  // sub-format
-      if (format != kFormatPcm) return fail("samples are not PCM");
+      if (format != kFormatPcm) return Fail(error, "samples are not PCM");
       haveFormat = true;
     } else if (Tag(chunk, "data")) {
       data = chunk + 8;
@@ -79,12 +81,12 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, const std:
     if (declared > available) break;
     at += 8 + declared + (declared & 1);  // chunks are padded to an even length
   }
-  if (!haveFormat) return fail("no format chunk");
-  if (!data) return fail("no data chunk");
-  if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
-  if (bits != 8 && bits != 16) return fail("only 8-bit and 16-bit samples are supported");
-  if (frequency == 0 || frequency > 384000) return fail("bad sample rate");
-  if (blockAlign != channels * bits / 8) return fail("bad block alignment");
+  if (!haveFormat) return Fail(error, "no format chunk");
+  if (!data) return Fail(error, "no data chunk");
+  if (channels != 1 && channels != 2) return Fail(error, "only mono and stereo are supported");
+  if (bits != 8 && bits != 16) return Fail(error, "only 8-bit and 16-bit samples are supported");
+  if (frequency == 0 || frequency > 384000) return Fail(error, "bad sample rate");
+  if (blockAlign != channels * bits / 8) return Fail(error, "bad block alignment");
 
   const std::size_t frames = dataSize / blockAlign;
   std::vector<std::int16_t> samples(frames * channels);
@@ -100,10 +102,6 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, const std:
 
 std::shared_ptr<const AudioClip> AudioClip::FromOggOpus(std::string name, const std::vector<std::uint8_t>& bytes,
                                                         std::string* error) {
-  auto fail = [&](const char* why) -> std::shared_ptr<const AudioClip> {
-    if (error) *error = why;
-    return nullptr;
-  };
   // Pages: "OggS", version, flags, 64-bit granule position, serial, sequence, CRC, the
   // segment count and table, then the segments. The first page's packet is the head.
   const std::size_t size = bytes.size();
@@ -114,15 +112,15 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggOpus(std::string name, const 
   bool haveGranule = false;
   std::size_t at = 0;
   for (int page = 0; at < size; ++page) {
-    if (size - at < 27 || !Tag(b + at, "OggS")) return fail(page == 0 ? "not an Ogg stream" : "a page is cut short");
+    if (size - at < 27 || !Tag(b + at, "OggS")) return Fail(error, page == 0 ? "not an Ogg stream" : "a page is cut short");
     const std::size_t segments = b[at + 26];
-    if (size - at - 27 < segments) return fail("a page is cut short");
+    if (size - at - 27 < segments) return Fail(error, "a page is cut short");
     std::size_t body = 0;
     for (std::size_t k = 0; k < segments; ++k) body += b[at + 27 + k];
     const std::size_t data = at + 27 + segments;
-    if (size - data < body) return fail("a page is cut short");
+    if (size - data < body) return Fail(error, "a page is cut short");
     if (page == 0) {
-      if (body < 19 || !Tag(b + data, "Opus") || !Tag(b + data + 4, "Head")) return fail("not an Opus stream");
+      if (body < 19 || !Tag(b + data, "Opus") || !Tag(b + data + 4, "Head")) return Fail(error, "not an Opus stream");
       channels = b[data + 9];
       preSkip = U16(b + data + 10);
     }
@@ -133,9 +131,9 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggOpus(std::string name, const 
     }
     at = data + body;
   }
-  if (size == 0) return fail("not an Ogg stream");
-  if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
-  if (!haveGranule || granule < preSkip || granule - preSkip > 48000ull * 3600) return fail("bad length");
+  if (size == 0) return Fail(error, "not an Ogg stream");
+  if (channels != 1 && channels != 2) return Fail(error, "only mono and stereo are supported");
+  if (!haveGranule || granule < preSkip || granule - preSkip > 48000ull * 3600) return Fail(error, "bad length");
   return std::make_shared<const AudioClip>(std::move(name), channels, 48000, static_cast<int>(granule - preSkip));
 }
 

@@ -15,6 +15,17 @@ namespace {
 
 constexpr uint64_t kShippedSeed = 2024;  // tools/levelkit/README.md
 
+// A set of `easy` and `hard` levels, no bonus ones, graded on four threads.
+GenerateOptions SetOf(uint64_t seed, int easy, int hard) {
+  GenerateOptions opt;
+  opt.seed = seed;
+  opt.easy = easy;
+  opt.hard = hard;
+  opt.bonus = 0;
+  opt.threads = 4;
+  return opt;
+}
+
 std::vector<std::string> Files(const std::vector<GeneratedLevel>& set) {
   std::vector<std::string> out;
   for (const auto& g : set) out.push_back(ToTiledJson(g.level));
@@ -22,12 +33,7 @@ std::vector<std::string> Files(const std::vector<GeneratedLevel>& set) {
 }
 
 TEST(LevelSetGeneration, FirstLevelsMatchTheShippedFiles) {
-  GenerateOptions opt;
-  opt.seed = kShippedSeed;
-  opt.easy = 30;
-  opt.hard = 0;
-  opt.bonus = 0;
-  opt.threads = 4;
+  GenerateOptions opt = SetOf(kShippedSeed, 30, 0);
   const auto set = GenerateLevelSet(opt);
   ASSERT_EQ(set.size(), 30u);
   for (const auto& g : set) {
@@ -37,12 +43,7 @@ TEST(LevelSetGeneration, FirstLevelsMatchTheShippedFiles) {
 }
 
 TEST(LevelSetGeneration, SameSeedSameBytesOtherSeedOtherLevels) {
-  GenerateOptions opt;
-  opt.easy = 16;
-  opt.hard = 1;
-  opt.bonus = 0;
-  opt.seed = 7;
-  opt.threads = 4;
+  GenerateOptions opt = SetOf(7, 16, 1);
   const auto first = GenerateLevelSet(opt);
   const auto a = Files(first);
   opt.threads = 2;  // grading on another number of threads changes nothing
@@ -56,12 +57,7 @@ TEST(LevelSetGeneration, SameSeedSameBytesOtherSeedOtherLevels) {
 }
 
 TEST(LevelSetGeneration, FirstLevelsRampUpAndLaterOnesMeetTheirPool) {
-  GenerateOptions opt;
-  opt.seed = 11;
-  opt.easy = 16;
-  opt.hard = 1;
-  opt.bonus = 0;
-  opt.threads = 4;
+  GenerateOptions opt = SetOf(11, 16, 1);
   const auto set = GenerateLevelSet(opt);
   int last = 0, run = 0;
   std::string family;
@@ -95,12 +91,7 @@ TEST(LevelSetGeneration, FirstLevelsRampUpAndLaterOnesMeetTheirPool) {
 }
 
 TEST(LevelSetGeneration, LevelsValidateFitAndDiffer) {
-  GenerateOptions opt;
-  opt.seed = 3;
-  opt.easy = 40;
-  opt.hard = 2;
-  opt.bonus = 0;
-  opt.threads = 4;
+  GenerateOptions opt = SetOf(3, 40, 2);
   std::set<std::string> keys;
   for (const auto& g : GenerateLevelSet(opt)) {
     EXPECT_TRUE(CheckLevelText(ToTiledJson(g.level)).ok) << g.name;
