@@ -1,6 +1,7 @@
 #include "gameplay/solver/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <unordered_set>
@@ -328,12 +329,16 @@ class Search final : public Searcher {
         uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
         for (size_t b = 0; b < fc; ++b) row[b] = std::min(row[b], far_[Offset(static_cast<int>(b), s)]);
       }
+    // Per node the cells farthest first, ties by index: counted out by distance, as
+    // sorting them took over a third of building a hint's session in the page.
     farOrder_.resize(static_cast<size_t>(n_) * fc);
     for (int s = 0; s < n_; ++s) {
       uint16_t* order = &farOrder_[static_cast<size_t>(s) * fc];
-      for (int c = 0; c < g_.floorCount; ++c) order[c] = static_cast<uint16_t>(c);
-      std::stable_sort(order, order + g_.floorCount,
-                       [&](uint16_t a, uint16_t b) { return far_[Offset(a, s)] > far_[Offset(b, s)]; });
+      const uint8_t* row = &far_[Offset(0, s)];
+      std::array<int, 257> from{};
+      for (int c = 0; c < g_.floorCount; ++c) ++from[static_cast<size_t>(255 - row[c]) + 1];
+      for (size_t d = 1; d < from.size(); ++d) from[d] += from[d - 1];
+      for (int c = 0; c < g_.floorCount; ++c) order[from[static_cast<size_t>(255 - row[c])]++] = static_cast<uint16_t>(c);
     }
   }
 
@@ -655,7 +660,9 @@ class Search final : public Searcher {
   // costlier bound by its size.
   bool OutOfBudget() {
     if (nodes_ > nodeLimit_) return true;
-    if (msLimit_ > 0 && (++expansions_ & 63) == 0 &&
+    // Reading the clock costs about 0.1 us in the page, an expansion on the largest
+    // shipped boards up to 75 us: every eighth holds a slice to within 0.6 ms or so.
+    if (msLimit_ > 0 && (++expansions_ & 7) == 0 &&
         std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_)
       timeUp_ = true;
     return timeUp_;
