@@ -68,7 +68,9 @@ Solver::Solution HintSearch::slice(double ms) {
   ++_question->slices;
   ++_question->sliced;
   Solver::Solution s = _session->From(_question->state.pose, PaintedOf(*_board, _question->state), options);
-  if (s.status == Status::Bounded && _question->best && _question->best->rolls <= s.rolls) return *_question->best;
+  // A slice whose time ran out before the narrow beam had a way has none (rolls -1).
+  if (s.status == Status::Bounded && _question->best && (s.rolls < 0 || _question->best->rolls <= s.rolls))
+    return *_question->best;
   return s;
 }
 
@@ -173,7 +175,7 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
     }
     const Solver::Solution first = slice(ms);
     if (first.status != Status::Bounded) return finish(first, false);
-    _question->best = first;
+    if (first.rolls >= 0) _question->best = first;
     if (_threads) post();  // Take goes on slice by slice without
     return std::nullopt;
   } catch (const std::exception& e) {  // a board the solver does not take: no hint
@@ -201,8 +203,10 @@ std::optional<Solver::Solution> HintSearch::Take() {
   const double ms = q.asked ? (q.slices >= AskedQuickSlices ? WaitingMs : FrameMs)
                             : (q.slices >= AheadQuickSlices ? FrameMs : AheadMs);
   Solver::Solution s = slice(ms);
-  if (s.status == Status::Bounded && !last) {
-    q.best = std::move(s);
+  // Past the last slice the best way found is the answer, once there is one: each
+  // slice takes the narrow beam a layer further at least.
+  if (s.status == Status::Bounded && (!last || s.rolls < 0)) {
+    if (s.rolls >= 0) q.best = std::move(s);
     return std::nullopt;
   }
   return finish(std::move(s), false);

@@ -94,7 +94,10 @@ class Search final : public Searcher {
 
   // `painted` by floor index; the cells under `startNode` are added. The table of
   // proven bounds stays from one run to the next: they hold for the states, not for
-  // the question.
+  // the question. A run that its budget cut short, asked again from the same state
+  // with nothing asked in between, carries on where it stopped (a hint searched a
+  // slice a frame): the narrow beam at its next layer, the deepening at its threshold
+  // and each depth's next child, so no piece of work is done twice.
   Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) override {
     opt_ = options;
     nodeLimit_ = opt_.nodeBudget;
@@ -117,28 +120,55 @@ class Search final : public Searcher {
     counts.narrow = And(open, corridor_).Count();
     counts.single = And(open, standingOnly_).Count();
 
-    // A narrow beam first: the proof usually beats it. Only a search that runs out
-    // of budget pays for the wide one, whose answer it then gives.
-    const size_t narrow = std::min<size_t>(opt_.beamWidth, kFirstBeam);
-    sol.status = Solution::Status::Bounded;
-    sol.moves = Beam(startNode, start, counts, narrow, false);
-    sol.rolls = static_cast<int>(sol.moves.size());
-
-    int threshold = Bound(startNode, start, counts);
-    // A big budget goes first to the proof for a small share: most questions are
-    // settled there. One that is not gets the wide beam and a polish of its best
-    // sequence (a shorter one ends the proof sooner) before the proof goes on.
 #ifdef TESSARY_SOLVER_HINTS_ONLY  // a download's build asks small questions only
     const bool big = false;
 #else
     const bool big = Big(opt_);
 #endif
     big_ = big;
+    const bool resumed = paused_.valid && paused_.node == startNode && paused_.start == start;
+    if (!resumed) {
+      paused_ = Paused{};
+      paused_.node = startNode;
+      paused_.start = start;
+    }
+    paused_.valid = false;  // until this run is cut short too
+    resumeDepth_ = 0;
+
+    // A narrow beam first: the proof usually beats it. Only a search that runs out
+    // of budget pays for the wide one, whose answer it then gives. A small search held
+    // to a clock holds its beam to it too: it answers without a way when the clock
+    // runs out first, and goes on with the beam when asked again.
+    const size_t narrow = std::min<size_t>(opt_.beamWidth, kFirstBeam);
+    sol.status = Solution::Status::Bounded;
+    if (!paused_.beamDone) {
+      if (!Layers(paused_.beam, startNode, start, counts, narrow, false, big ? kUnheld : kClockOnly)) {
+        paused_.valid = true;
+        sol.lowerBound = Bound(startNode, start, counts);
+        sol.nodes = nodes_;
+        return sol;
+      }
+      paused_.moves = WayOf(paused_.beam, startNode, start);
+      paused_.beam = {};
+      paused_.beamDone = true;
+    }
+    sol.moves = paused_.moves;
+    sol.rolls = static_cast<int>(sol.moves.size());
+
+    int threshold = Bound(startNode, start, counts);
+    if (resumed && paused_.threshold >= threshold) {
+      threshold = paused_.threshold;
+      resumeDepth_ = paused_.depth;
+    }
+    // A big budget goes first to the proof for a small share: most questions are
+    // settled there. One that is not gets the wide beam and a polish of its best
+    // sequence (a shorter one ends the proof sooner) before the proof goes on.
     bool widened = !big;
     if (big) Share(kFirstShare);
     while (threshold < sol.rolls) {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
+      resumeDepth_ = 0;
       if (r == kFound) {
         sol.moves = Spell(startNode, start);
         sol.rolls = static_cast<int>(sol.moves.size());
@@ -152,6 +182,9 @@ class Search final : public Searcher {
         continue;
       }
       if (r == kOutOfBudget) {
+        paused_.valid = true;
+        paused_.threshold = threshold;
+        paused_.depth = cutDepth_;
         if (!big && opt_.beamWidth > narrow) {
           std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true);
           if (wide.size() < sol.moves.size()) sol.moves = std::move(wide);
@@ -685,6 +718,10 @@ class Search final : public Searcher {
       msLimit_ = now + std::max(0.0, opt_.timeBudgetMs - now) * share;
     }
   }
+  bool ClockUp() {
+    if (msLimit_ > 0 && std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_) timeUp_ = true;
+    return timeUp_;
+  }
   bool Spent() {
     if (nodes_ > nodeLimit_) return true;
     if (msLimit_ > 0 && std::chrono::duration<double, std::milli>(Clock::now() - began_).count() > msLimit_) timeUp_ = true;
@@ -823,40 +860,55 @@ class Search final : public Searcher {
       path_.push_back({target_, full_});
       return kFound;
     }
-    if (OutOfBudget()) return kOutOfBudget;
-    if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
-
     const size_t depth = path_.size();
-    if (children_.size() <= depth) children_.resize(depth + 1);
-    std::vector<Child>& kids = children_[depth];
-    Expand(node, painted, counts, kids);
-    nodes_ += 1 + kids.size() / 4;
+    size_t first = 0;
     int best = kInf;
-    size_t keep = 0;
-    for (size_t i = 0; i < kids.size(); ++i) {
-      Child& c = kids[i];
-      c.h = c.counts.open == 0 ? (target_ < 0 ? 0 : Hop(c.node, target_))
-                               : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
-      const int f = g + c.cost + c.h;
-      if (f > threshold) {
-        best = std::min(best, f);
-        continue;
+    if (depth < resumeDepth_) {
+      // The last run was cut short below here: its children are as it left them.
+      first = frames_[depth].next;
+      best = frames_[depth].best;
+      if (depth + 1 == resumeDepth_) resumeDepth_ = 0;  // below the cut all is new
+    } else {
+      if (OutOfBudget()) {
+        cutDepth_ = depth;
+        frames_.resize(depth);
+        return kOutOfBudget;
       }
-      kids[keep++] = c;
-    }
-    kids.resize(keep);
-    std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
-      const int fa = a.cost + a.h, fb = b.cost + b.h;
-      return fa != fb ? fa < fb : a.gain > b.gain;
-    });
+      if (nodes_ > table_.size() * 2 && table_.size() < maxTable_) Grow();
 
-    for (size_t i = 0; i < children_[depth].size(); ++i) {
+      if (children_.size() <= depth) children_.resize(depth + 1);
+      std::vector<Child>& kids = children_[depth];
+      Expand(node, painted, counts, kids);
+      nodes_ += 1 + kids.size() / 4;
+      size_t keep = 0;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        Child& c = kids[i];
+        c.h = c.counts.open == 0 ? (target_ < 0 ? 0 : Hop(c.node, target_))
+                                 : Estimate(c.node, c.painted, c.counts, threshold - g - c.cost);
+        const int f = g + c.cost + c.h;
+        if (f > threshold) {
+          best = std::min(best, f);
+          continue;
+        }
+        kids[keep++] = c;
+      }
+      kids.resize(keep);
+      std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
+        const int fa = a.cost + a.h, fb = b.cost + b.h;
+        return fa != fb ? fa < fb : a.gain > b.gain;
+      });
+    }
+
+    for (size_t i = first; i < children_[depth].size(); ++i) {
       const Child c = children_[depth][i];
       path_.push_back({c.node, c.painted});
       const int r = Dfs(c.node, c.painted, c.counts, g + c.cost, threshold);
       if (r == kFound) return r;
       path_.pop_back();
-      if (r == kOutOfBudget) return r;
+      if (r == kOutOfBudget) {
+        frames_[depth] = {i, best};
+        return r;
+      }
       best = std::min(best, r);
     }
     // A window's bounds hold for its own goal (end at the target) only.
@@ -928,31 +980,58 @@ class Search final : public Searcher {
   }
   std::vector<M> nbr_;
 
+  struct BeamItem {
+    M painted;
+    Counts counts;
+    int node;
+    int g;
+    int f;
+    int parent;
+    int edge;
+  };
+  // A beam's states so far, layer by layer, so that one held to a clock can go on later.
+  struct BeamState {
+    std::vector<BeamItem> all;
+    std::vector<int> layer;
+    int done = -1;  // the best complete state, once one is in
+    bool begun = false;
+  };
+  enum Hold { kUnheld, kBudget, kClockOnly };
+
   // `limited`: give up (and answer "") once the search's limits are spent.
   // `edgeWeight`: when not 0, states are ranked by that many times their estimate
   // plus the length of the edge between painted and open cells, so a short, straight
   // front (the sweeps a lying block makes) can win over a slightly better estimate.
   std::string Beam(int startNode, const M& start, const Counts& counts, size_t width, bool full, bool limited = false,
                    int edgeWeight = 0) {
-    struct Item {
-      M painted;
-      Counts counts;
-      int node;
-      int g;
-      int f;
-      int parent;
-      int edge;
-    };
-    std::vector<Item> all{{start, counts, startNode, 0, 0, -1, 0}};
-    std::vector<int> layer{0};
-    int done = start == full_ ? 0 : -1;
+    BeamState beam;
+    if (!Layers(beam, startNode, start, counts, width, full, limited ? kBudget : kUnheld, edgeWeight)) return {};
+    return WayOf(beam, startNode, start);
+  }
+
+  // Runs the beam's layers until it has a complete state (true) or `hold` says its
+  // limits are spent (false: the state stays for a later call). Held to the clock, a
+  // call runs one layer at least, so calls of any length get on.
+  bool Layers(BeamState& beam, int startNode, const M& start, const Counts& counts, size_t width, bool full, Hold hold,
+              int edgeWeight = 0) {
+    if (!beam.begun) {
+      beam.all.assign(1, BeamItem{start, counts, startNode, 0, 0, -1, 0});
+      beam.layer.assign(1, 0);
+      beam.done = start == full_ ? 0 : -1;
+      beam.begun = true;
+    }
+    std::vector<BeamItem>& all = beam.all;
+    std::vector<int>& layer = beam.layer;
     std::vector<Child> kids;
-    std::vector<Item> next;
-    while (done < 0 && !layer.empty()) {
-      if (limited && Spent()) return {};
+    std::vector<BeamItem> next;
+    bool first = true;
+    while (beam.done < 0 && !layer.empty()) {
+      if (hold == kBudget && Spent()) return false;
+      if (hold == kClockOnly && !first && ClockUp()) return false;
+      first = false;
       next.clear();
       for (int at : layer) {
-        const Item it = all[static_cast<size_t>(at)];
+        const BeamItem it = all[static_cast<size_t>(at)];
         Expand(it.node, it.painted, it.counts, kids);
         nodes_ += 1 + kids.size() / 4;
         for (const Child& c : kids) {
@@ -962,32 +1041,57 @@ class Search final : public Searcher {
         }
       }
       if (edgeWeight > 0) {
-        std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
+        std::stable_sort(next.begin(), next.end(), [edgeWeight](const BeamItem& a, const BeamItem& b) {
           const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
           return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
         });
       } else {
-        std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
+        std::stable_sort(next.begin(), next.end(), [](const BeamItem& a, const BeamItem& b) {
           return a.f != b.f ? a.f < b.f : a.g > b.g;
         });
       }
       layer.clear();
       std::unordered_set<uint64_t> seen;
-      for (const Item& it : next) {
+      for (const BeamItem& it : next) {
         if (layer.size() >= width) break;
         if (!seen.insert(it.painted.Hash() ^ static_cast<uint64_t>(it.node) * 0x9E3779B97F4A7C15ull).second) continue;
         all.push_back(it);
         layer.push_back(static_cast<int>(all.size() - 1));
-        if (it.painted == full_ && (done < 0 || it.g < all[static_cast<size_t>(done)].g))
-          done = static_cast<int>(all.size() - 1);
+        if (it.painted == full_ && (beam.done < 0 || it.g < all[static_cast<size_t>(beam.done)].g))
+          beam.done = static_cast<int>(all.size() - 1);
       }
     }
+    return true;
+  }
+
+  // The rolls to the beam's complete state ("" when it found none).
+  std::string WayOf(const BeamState& beam, int startNode, const M& start) {
     path_.clear();
-    for (int at = done; at > 0; at = all[static_cast<size_t>(at)].parent)
-      path_.push_back({all[static_cast<size_t>(at)].node, all[static_cast<size_t>(at)].painted});
+    for (int at = beam.done; at > 0; at = beam.all[static_cast<size_t>(at)].parent)
+      path_.push_back({beam.all[static_cast<size_t>(at)].node, beam.all[static_cast<size_t>(at)].painted});
     std::reverse(path_.begin(), path_.end());
     return Spell(startNode, start);
   }
+
+  // Where the last run was cut short, for the next one from the same state.
+  struct Frame {
+    size_t next = 0;  // the child being searched
+    int best = kInf;  // the smallest f beyond the threshold met so far
+  };
+  struct Paused {
+    bool valid = false;
+    int node = -1;
+    M start;
+    bool beamDone = false;
+    BeamState beam;     // the narrow beam, while it has no way yet
+    std::string moves;  // its way, once it has
+    int threshold = -1;
+    size_t depth = 0;   // frames_ holds depths 0 to depth - 1
+  };
+  Paused paused_;
+  std::vector<Frame> frames_;
+  size_t cutDepth_ = 0;
+  size_t resumeDepth_ = 0;  // depths still to resume; 0 when all is new
 
   const PoseGraph& g_;
   SolveOptions opt_;

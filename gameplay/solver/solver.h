@@ -36,7 +36,8 @@ struct Solution {
     Unsolvable,  // some floor cell can never be covered
   };
   Status status = Status::Unsolvable;
-  int rolls = -1;       // rolls of `moves`; -1 when unsolvable
+  int rolls = -1;       // rolls of `moves`; -1 when unsolvable, or Bounded by a clock
+                        // that ran out before any way was found
   std::string moves;    // one of 'U', 'D', 'L', 'R' per roll
   int lowerBound = 0;   // no sequence is shorter; equals rolls when optimal
   uint64_t nodes = 0;   // search nodes spent
@@ -63,8 +64,10 @@ Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function
 
 // SolveFrom for one floor asked again and again (a hint after every few rolls): the
 // bounds it proves for one question stay true for the next, so later answers come
-// quicker. The session holds its own copy of the graph and the search's tables
-// (at most options.tableBytes for the table of bounds). Not for two threads at once.
+// quicker. A question whose budget ran out, asked again next, carries on where it
+// stopped: a search held to a few ms a call proves what one long call proves. The
+// session holds its own copy of the graph and the search's tables (at most
+// options.tableBytes for the table of bounds). Not for two threads at once.
 class Session {
  public:
   explicit Session(PoseGraph graph, const SolveOptions& options = {});

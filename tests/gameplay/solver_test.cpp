@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Gameplay::Solver {
 namespace {
 
@@ -73,6 +75,51 @@ TEST(GameSolver, HintCompletesBoardsOfEveryWidth) {
     }
     EXPECT_TRUE(Model::IsComplete(board, state)) << w << "x" << h << " " << s.moves;
     EXPECT_EQ(state.rolls, s.rolls) << w << "x" << h;
+  }
+}
+
+// A question whose budget ran out, asked again, carries on where it stopped: cut into
+// small pieces (a fiftieth of its nodes, or a clock of a microsecond a call) it is
+// still proved, within a bounded number of calls, where starting over each time never
+// got there. A question asked in between leaves both answers right.
+TEST(GameSolver, AQuestionCutShortCarriesOnWhenAskedAgain) {
+  struct Case {
+    int width, height;
+    std::vector<Cell> holes;
+  };
+  for (const Case& c : std::vector<Case>{{6, 6, {}}, {5, 5, {{2, 2}}}, {6, 5, {{2, 2}, {4, 1}}}}) {
+    Model::Board board(c.width, c.height);
+    for (int z = 0; z < c.height; ++z)
+      for (int x = 0; x < c.width; ++x)
+        if (std::find(c.holes.begin(), c.holes.end(), Cell{x, z}) == c.holes.end()) board.SetFloor({x, z});
+    board.SetStart({0, 0});
+    const PoseGraph g = GraphOf(board);
+    const Model::State start = Model::StartState(board, 0);
+    const Model::State other = *Model::Step(board, start, Direction::Right);
+    SolveOptions whole;
+    whole.nodeBudget = 50'000'000;
+    const Solution fresh = SolveFrom(g, start, whole);
+    ASSERT_EQ(fresh.status, Solution::Status::Optimal);
+    for (const bool clock : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (clock ? " by the clock" : " by nodes"));
+      SolveOptions piece;
+      piece.nodeBudget = clock ? ~uint64_t{0} : std::max<uint64_t>(100, fresh.nodes / 50);
+      piece.timeBudgetMs = clock ? 0.001 : 0;
+      Session session(g, piece);
+      Solution s;
+      int calls = 0;
+      for (; calls < 2000; ++calls) {
+        if (calls == 3) SolveFrom(session, other);  // cut short too: the first starts over
+        s = SolveFrom(session, start);
+        if (s.status != Solution::Status::Bounded) break;
+      }
+      ASSERT_EQ(s.status, Solution::Status::Optimal);
+      EXPECT_EQ(s.rolls, fresh.rolls);
+      EXPECT_LE(calls, clock ? 2000 : 110);
+      Model::State at = start;
+      for (char m : s.moves) at = *Model::Step(board, at, *Directions::FromLetter(m));
+      EXPECT_TRUE(Model::IsComplete(board, at)) << s.moves;
+    }
   }
 }
 
