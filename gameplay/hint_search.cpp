@@ -41,18 +41,29 @@ HintSearch::~HintSearch() {
   _worker.reset();  // waits for a job under way; it writes only to the shared inbox
 }
 
-bool HintSearch::useBoard(const Model::Board& board) {
-  if (_board && SameBoard(*_board, board)) return false;
+void HintSearch::useBoard(const Model::Board& board) {
+  if (_board && SameBoard(*_board, board)) return;
   Cancel();
   _session.reset();
+  _graph.reset();
   _kept.clear();
-  _board.reset();
-  Solver::PoseGraph graph = Hints::GraphOf(board);
-  _graph = std::make_shared<const Solver::PoseGraph>(graph);
-  Solver::SolveOptions options;
-  options.tableBytes = SessionTableBytes;
-  _session = std::make_unique<Solver::Session>(std::move(graph), options);
   _board = board;
+}
+
+bool HintSearch::build() {
+  if (_session) return false;
+  try {
+    Solver::PoseGraph graph = Hints::GraphOf(*_board);
+    _graph = std::make_shared<const Solver::PoseGraph>(graph);
+    Solver::SolveOptions options;
+    options.tableBytes = SessionTableBytes;
+    _session = std::make_unique<Solver::Session>(std::move(graph), options);
+  } catch (...) {
+    _board.reset();  // asked again, it tries again
+    _graph.reset();
+    Cancel();
+    throw;
+  }
   return true;
 }
 
@@ -143,20 +154,16 @@ bool HintSearch::Covers(const Model::Board& board, const Model::State& state) co
 }
 
 void HintSearch::Prepare(const Model::Board& board, const Model::State& state) {
-  try {
-    if (Covers(board, state)) return;
-    useBoard(board);
-    Cancel();
-    _question = Question{state, false, 0, 0, std::nullopt};  // Take runs its slices
-  } catch (const std::exception& e) {  // a board the solver does not take: no hint
-    platform::Log::Warning(std::string("hint: ") + e.what());
-    Cancel();
-  }
+  if (Covers(board, state)) return;
+  useBoard(board);
+  Cancel();
+  _question = Question{state, false, 0, 0, std::nullopt};  // Take builds the session, then runs its slices
 }
 
 std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, const Model::State& state) {
   try {
     useBoard(board);
+    const bool built = build();
     if (std::optional<Solver::Solution> k = known(state)) {
       Cancel();
       _lastSlices = 0;
@@ -173,9 +180,13 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
       Cancel();
       _question = Question{state, true, 0, 0, std::nullopt};
     }
-    const Solver::Solution first = slice(ms);
-    if (first.status != Status::Bounded) return finish(first, false);
-    if (first.rolls >= 0) _question->best = first;
+    // Building the session was this frame's piece of work: the search starts next frame
+    // (or on the worker now).
+    if (!built) {
+      const Solver::Solution first = slice(ms);
+      if (first.status != Status::Bounded) return finish(first, false);
+      if (first.rolls >= 0) _question->best = first;
+    }
     if (_threads) post();  // Take goes on slice by slice without
     return std::nullopt;
   } catch (const std::exception& e) {  // a board the solver does not take: no hint
@@ -196,6 +207,13 @@ std::optional<Solver::Solution> HintSearch::Take() {
       _inbox->answer.reset();
     }
     return finish(std::move(*answer), true);
+  }
+  try {
+    // A new board's session takes a frame of its own, not the landing's.
+    if (build()) return std::nullopt;
+  } catch (const std::exception& e) {  // a board the solver does not take: no hint
+    platform::Log::Warning(std::string("hint: ") + e.what());
+    return std::nullopt;
   }
   Question& q = *_question;
   if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked

@@ -5,14 +5,15 @@
 // Start gives the answer when it is known, else the search goes on and Take gives it.
 //
 // On the frame thread the search runs a slice a frame through one solver session per
-// board, whose proven bounds carry over from slice to slice and from question to
-// question: AheadMs a frame just after a landing, FrameMs once asked or a while after,
-// WaitingMs once asked a while ago. Most questions are
-// proved in the first slice or few. Where workers are threads of their own, an asked
-// question the first asked slice does not prove goes to a worker; where they are not
-// (the web) the next frames each take another slice, and a question still unproved
-// after MaxSlices asked slices gets the best way found (a completion, maybe not the
-// shortest).
+// board: each slice carries on where the last one stopped, and the proven bounds carry
+// over from question to question. AheadMs a frame just after a landing, FrameMs once
+// asked or a while after, WaitingMs once asked a while ago. A new board's session (its
+// graph and distance tables) is built in a frame of its own, in place of a slice, not
+// in the landing's. Most questions are proved in the first slice or few. Where workers
+// are threads of their own, an asked question the first asked slice does not prove
+// goes to a worker; where they are not (the web) the next frames each take another
+// slice, and a question still unproved after MaxSlices asked slices gets the best way
+// found (a completion, maybe not the shortest).
 //
 // Proved answers are kept (per board, the last few): asking again from a state on a
 // kept way (the player rolled along the hint, or took rolls back) needs no search, as
@@ -111,7 +112,9 @@ class HintSearch {
   std::optional<Solver::Solution> finish(Solver::Solution answer, bool fromWorker);
   std::optional<Solver::Solution> known(const Model::State& state) const;
   void keep(const Model::State& state, const Solver::Solution& way);
-  bool useBoard(const Model::Board& board);
+  void useBoard(const Model::Board& board);  // forgets another board's search and answers
+  bool build();  // the board's session, when it has none yet: true when built now; throws
+                 // for a board the solver does not take
 
   bool _threads;
   std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();

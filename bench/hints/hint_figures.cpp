@@ -4,7 +4,8 @@
 // worker budget, and how soon the frame thread's search ahead has the answer ready: it
 // begins as the block lands and runs a slice a frame (HintSearch::AheadMs, later FrameMs), the states
 // taken in the order a player reaches them, through one HintSearch a level as in the
-// game. --quick leaves out the worker-budget search (the slow part under Node.js).
+// game, each call on the frame thread timed beside the slice it was given. --quick
+// leaves out the worker-budget search (the slow part under Node.js).
 //   hint_figures [LEVELS_DIR] [--walks N] [--quick]
 #include <algorithm>
 #include <chrono>
@@ -75,12 +76,14 @@ int main(int argc, char** argv) {
   struct Longest {
     double ms = 0;
     std::string level;
-  } longestAhead, longestAsked;  // the longest single call on the frame thread
+    double slice = 0;
+  } longestAhead, longestAsked, longestPast, longestFirst;  // single calls on the frame thread
   for (const auto& file : files) {
     const Levelkit::Level level = Levelkit::LoadLevelFile(file);
     const Model::Board board = BoardOf(level);
     const Solver::PoseGraph graph = Hints::GraphOf(board);
     HintSearch sliced(false);  // as on the web: no worker threads, slices on the frame thread
+    int calls = 0;             // on this level: its first two build the board's session
     auto measure = [&](const Model::State& s) {
       if (Model::IsComplete(board, s)) return;
       Sample sample;
@@ -94,25 +97,32 @@ int main(int argc, char** argv) {
         sample.optimal = way->status == Solver::Solution::Status::Optimal;
       }
       // The block has landed on `s`: the search ahead, a slice a frame. Each call is
-      // timed: the frame pays for it.
+      // timed, beside the slice it was given: the frame pays for it.
       bool asked = false;
-      const auto timed = [&](auto call) {
+      const auto timed = [&](double slice, auto call) {
         const auto t0 = Clock::now();
         auto r = call();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         Longest& l = asked ? longestAsked : longestAhead;
-        if (ms > l.ms) l = {ms, sample.level};
+        if (ms > l.ms) l = {ms, sample.level, slice};
+        if (ms - slice > longestPast.ms - longestPast.slice) longestPast = {ms, sample.level, slice};
+        if (calls++ < 2 && ms > longestFirst.ms) longestFirst = {ms, sample.level, slice};
         return r;
       };
-      timed([&] { sliced.Prepare(board, s); return 0; });
+      timed(0, [&] { sliced.Prepare(board, s); return 0; });
       while (sliced.IsBusy() && sample.ahead < HintSearch::MaxAheadSlices) {
-        timed([&] { return sliced.Take(); });
+        timed(sample.ahead < HintSearch::AheadQuickSlices ? HintSearch::AheadMs : HintSearch::FrameMs,
+              [&] { return sliced.Take(); });
         ++sample.ahead;
       }
       sample.parked = sliced.IsBusy();
       asked = true;
-      std::optional<Solver::Solution> answer = timed([&] { return sliced.Start(board, s); });
-      while (!answer) answer = timed([&] { return sliced.Take(); });
+      std::optional<Solver::Solution> answer =
+          timed(HintSearch::FrameMs - HintSearch::AheadMs, [&] { return sliced.Start(board, s); });
+      for (int k = 1; !answer; ++k) {
+        answer = timed(k >= HintSearch::AskedQuickSlices ? HintSearch::WaitingMs : HintSearch::FrameMs,
+                       [&] { return sliced.Take(); });
+      }
       sample.asked = sliced.LastSlices() > sample.ahead ? sliced.LastSlices() - sample.ahead : 0;
       sample.slicedOptimal = answer->status == Solver::Solution::Status::Optimal && (!way || answer->rolls == way->rolls);
       samples.push_back(sample);
@@ -171,7 +181,11 @@ int main(int argc, char** argv) {
               Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs, HintSearch::WaitingMs,
               HintSearch::AskedQuickSlices + 1);
   std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
-  std::printf("the longest call on the frame thread: ahead %.2f ms (%s), asked %.2f ms (%s)\n", longestAhead.ms,
-              longestAhead.level.c_str(), longestAsked.ms, longestAsked.level.c_str());
+  std::printf("the longest call on the frame thread: ahead %.2f ms (%s), asked %.2f ms (%s); past its slice by "
+              "%.2f ms (%s, %.2f ms for a slice of %.0f); a level's first landing, the longer of its first two "
+              "calls: %.2f ms (%s)\n",
+              longestAhead.ms, longestAhead.level.c_str(), longestAsked.ms, longestAsked.level.c_str(),
+              longestPast.ms - longestPast.slice, longestPast.level.c_str(), longestPast.ms, longestPast.slice,
+              longestFirst.ms, longestFirst.level.c_str());
   return 0;
 }
