@@ -1,5 +1,7 @@
 #include "gameplay/hint_search.h"
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/core/log.h"
@@ -50,8 +52,9 @@ void HintSearch::useBoard(const Model::Board& board) {
   _board = board;
 }
 
-bool HintSearch::build() {
-  if (_session) return false;
+double HintSearch::build() {
+  if (_session) return 0;
+  const auto began = std::chrono::steady_clock::now();
   try {
     Solver::PoseGraph graph = Hints::GraphOf(*_board);
     _graph = std::make_shared<const Solver::PoseGraph>(graph);
@@ -64,7 +67,7 @@ bool HintSearch::build() {
     Cancel();
     throw;
   }
-  return true;
+  return std::max(1e-3, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
 }
 
 Solver::Solution HintSearch::slice(double ms) {
@@ -163,7 +166,7 @@ void HintSearch::Prepare(const Model::Board& board, const Model::State& state) {
 std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, const Model::State& state) {
   try {
     useBoard(board);
-    const bool built = build();
+    const double building = build();
     if (std::optional<Solver::Solution> k = known(state)) {
       Cancel();
       _lastSlices = 0;
@@ -180,10 +183,10 @@ std::optional<Solver::Solution> HintSearch::Start(const Model::Board& board, con
       Cancel();
       _question = Question{state, true, 0, 0, std::nullopt};
     }
-    // Building the session was this frame's piece of work: the search starts next frame
-    // (or on the worker now).
-    if (!built) {
-      const Solver::Solution first = slice(ms);
+    // Building the session takes its share of the slice; where it took more than half,
+    // the search starts next frame (or on the worker now).
+    if (building <= ms / 2) {
+      const Solver::Solution first = slice(ms - building);
       if (first.status != Status::Bounded) return finish(first, false);
       if (first.rolls >= 0) _question->best = first;
     }
@@ -208,19 +211,22 @@ std::optional<Solver::Solution> HintSearch::Take() {
     }
     return finish(std::move(*answer), true);
   }
-  try {
-    // A new board's session takes a frame of its own, not the landing's.
-    if (build()) return std::nullopt;
-  } catch (const std::exception& e) {  // a board the solver does not take: no hint
-    platform::Log::Warning(std::string("hint: ") + e.what());
-    return std::nullopt;
-  }
   Question& q = *_question;
   if (!q.asked && q.slices >= MaxAheadSlices) return std::nullopt;  // waits to be asked
   const bool last = q.asked && q.slices + 1 >= MaxSlices;
   const double ms = q.asked ? (q.slices >= AskedQuickSlices ? WaitingMs : FrameMs)
                             : (q.slices >= AheadQuickSlices ? FrameMs : AheadMs);
-  Solver::Solution s = slice(ms);
+  double building = 0;
+  try {
+    // A new board's session is built here, not in the landing's frame, and takes its
+    // share of the slice: where it took more than half, the search starts next frame.
+    building = build();
+  } catch (const std::exception& e) {  // a board the solver does not take: no hint
+    platform::Log::Warning(std::string("hint: ") + e.what());
+    return std::nullopt;
+  }
+  if (building > ms / 2) return std::nullopt;
+  Solver::Solution s = slice(ms - building);
   // Past the last slice the best way found is the answer, once there is one: each
   // slice takes the narrow beam a layer further at least.
   if (s.status == Status::Bounded && (!last || s.rolls < 0)) {

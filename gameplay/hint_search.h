@@ -8,8 +8,8 @@
 // board: each slice carries on where the last one stopped, and the proven bounds carry
 // over from question to question. AheadMs a frame just after a landing, FrameMs once
 // asked or a while after, WaitingMs once asked a while ago. A new board's session (its
-// graph and distance tables) is built in a frame of its own, in place of a slice, not
-// in the landing's. Most questions are proved in the first slice or few. Where workers
+// graph and distance tables) is built in the frame after the landing's, as part of that
+// frame's slice. Most questions are proved in the first slice or few. Where workers
 // are threads of their own, an asked question the first asked slice does not prove
 // goes to a worker; where they are not (the web) the next frames each take another
 // slice, and a question still unproved after MaxSlices asked slices gets the best way
@@ -113,8 +113,9 @@ class HintSearch {
   std::optional<Solver::Solution> known(const Model::State& state) const;
   void keep(const Model::State& state, const Solver::Solution& way);
   void useBoard(const Model::Board& board);  // forgets another board's search and answers
-  bool build();  // the board's session, when it has none yet: true when built now; throws
-                 // for a board the solver does not take
+  // Builds the board's session when it has none yet: the ms that took (0 when it was
+  // there). Throws for a board the solver does not take.
+  double build();
 
   bool _threads;
   std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
