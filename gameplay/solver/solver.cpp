@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "gameplay/directions.h"
+#include "gameplay/solver/stable_order.h"
 
 namespace Gameplay::Solver {
 
@@ -893,10 +894,7 @@ class Search final : public Searcher {
         kids[keep++] = c;
       }
       kids.resize(keep);
-      std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
-        const int fa = a.cost + a.h, fb = b.cost + b.h;
-        return fa != fb ? fa < fb : a.gain > b.gain;
-      });
+      StableOrder(kids.begin(), kids.end(), [](const Child& c) { return std::array<int, 3>{c.cost + c.h, -c.gain, 0}; });
     }
 
     for (size_t i = first; i < children_[depth].size(); ++i) {
@@ -1041,14 +1039,10 @@ class Search final : public Searcher {
         }
       }
       if (edgeWeight > 0) {
-        std::stable_sort(next.begin(), next.end(), [edgeWeight](const BeamItem& a, const BeamItem& b) {
-          const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
-          return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
-        });
+        StableOrder(next.begin(), next.end(),
+                    [edgeWeight](const BeamItem& t) { return std::array<int, 3>{t.f * edgeWeight + t.edge, t.f, -t.g}; });
       } else {
-        std::stable_sort(next.begin(), next.end(), [](const BeamItem& a, const BeamItem& b) {
-          return a.f != b.f ? a.f < b.f : a.g > b.g;
-        });
+        StableOrder(next.begin(), next.end(), [](const BeamItem& t) { return std::array<int, 3>{t.f, -t.g, 0}; });
       }
       layer.clear();
       std::unordered_set<uint64_t> seen;
