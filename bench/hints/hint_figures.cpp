@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
               HintSearch::MaxAheadSlices, share(samples.size() - parked), Percentile(ahead, 0.99),
               Percentile(ahead, 1.0), HintSearch::MaxAheadSlices, HintSearch::FrameMs, HintSearch::WaitingMs,
               HintSearch::AskedQuickSlices + 1);
-  std::printf("the answer given proved shortest: %.1f%%\n", share(slicedProved));
+  std::printf("the answer given proved shortest: %.1f%% (all but %zu); ready within %d frames: all but %zu\n",
+              share(slicedProved), samples.size() - slicedProved, HintSearch::MaxAheadSlices, parked);
   std::printf("the longest call on the frame thread: ahead %.2f ms (%s), asked %.2f ms (%s); past its slice by "
               "%.2f ms (%s, %.2f ms for a slice of %.0f); a level's first landing, the longer of its first two "
               "calls: %.2f ms (%s)\n",
