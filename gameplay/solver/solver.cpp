@@ -73,6 +73,7 @@ class Searcher {
  public:
   virtual ~Searcher() = default;
   virtual Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) = 0;
+  virtual Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) = 0;
 };
 
 template <int W>
@@ -89,6 +90,30 @@ class Search final : public Searcher {
     const size_t maxEntries = std::max<size_t>(1024, opt_.tableBytes / sizeof(Entry));
     maxTable_ = std::bit_floor(maxEntries);
     table_.resize(std::min<size_t>(size_t{1} << 12, maxTable_));
+  }
+
+  // Each bound on its own for the state (regions built whatever the budget).
+  Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) override {
+    Detail::Bounds b;
+    if (node < 0 || node >= n_) return b;
+    M m;
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (painted[static_cast<size_t>(c)]) m.Set(c);
+    m = Paint(m, node);
+    const Counts k = CountsOf(m);
+    if (k.open == 0) return b;
+    const M open = AndNot(full_, m);
+    int i = 0, j = g_.floorCount - 1;
+    const uint16_t* order = &farOrder_[static_cast<size_t>(node) * g_.floorCount];
+    while (!open.Has(order[i])) ++i;
+    while (!open.Has(order[j])) --j;
+    const int travel = std::max(far_[Offset(order[j], node)] - 1, 0);
+    b.tour = Tour(node, open, order[i]);
+    b.shape = Shape(node, open, k.open, travel, kInf);
+    BuildRegions();
+    b.regions = RegionBound(node, m);
+    b.all = Bound(node, m, k);
+    return b;
   }
 
   // `painted` by floor index; the cells under `startNode` are added. The table of
@@ -135,6 +160,9 @@ class Search final : public Searcher {
     big_ = big;
     bool widened = !big;
     if (big) Share(kFirstShare);
+    // Boards past one word (none of the shipped levels) are the ones that need the
+    // regions' bound from the first: its tables take a fraction of a second there.
+    if (big && W > 1) BuildRegions();
     while (threshold < sol.rolls) {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
@@ -146,6 +174,7 @@ class Search final : public Searcher {
       if (r == kOutOfBudget && !widened) {
         widened = true;
         Unshare();
+        BuildRegions();
         Widen(startNode, start, counts, sol, threshold);
         Unshare();
         continue;
@@ -366,7 +395,8 @@ class Search final : public Searcher {
       count = std::min(CountBound(u, narrow, single, true), CountBound(u, narrow, single, false));
     }
     const int travel = std::max(near - 1, 0);
-    const int cheap = std::max(far, travel + count);
+    int cheap = std::max(far, travel + count);
+    if (!regionsOff_ && !regions_.empty() && cheap <= limit) cheap = std::max(cheap, RegionBound(node, painted));
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
     // Walks through far cells cut most on long thin boards, the shape of the open
@@ -385,6 +415,112 @@ class Search final : public Searcher {
     if (shape > limit) ++shapeCuts_;
     return std::max(tour, shape);
   }
+
+  // Rolls split among windows of the floor: a landing counts one to the window of a
+  // standing block's cell, half to each of a lying block's two. Every sequence pays
+  // each window at least the least it can pay to paint that window's open cells with
+  // the block going anywhere (landings elsewhere free), so the windows' least costs
+  // add up to a bound. Each window's least costs, for every pose and painted subset,
+  // are found once, backwards from all painted.
+  struct Region {
+    std::vector<int> cells;      // floor indices, bit i of a subset is cells[i]
+    std::vector<uint16_t> bits;  // per node: the window's cells it covers
+    std::vector<uint8_t> cost;   // per node and subset, in half rolls; 255 for never
+    int k = 0;
+  };
+
+  // Squares of kRegionSide cells, a square with more than kRegionCells floor cells
+  // parted into its halves (the tables grow as two to the cells). Built once, for big
+  // budgets only: from the first on boards past one word, else when the proof first
+  // runs out of its share, so the shipped levels, settled within it, never pay.
+  void BuildRegions() {
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+    if (regionsBuilt_) return;
+    regionsBuilt_ = true;
+    const int side = kRegionSide, cols = (g_.width + side - 1) / side;
+    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(cols * ((g_.height + side - 1) / side) * 2));
+    std::vector<int> squareCells(cellsOf.size() / 2, 0);
+    for (const Cell at : g_.floorCells) ++squareCells[static_cast<size_t>(at.z / side * cols + at.x / side)];
+    for (int c = 0; c < g_.floorCount; ++c) {
+      const Cell at = g_.floorCells[static_cast<size_t>(c)];
+      const int square = at.z / side * cols + at.x / side;
+      const bool upper = squareCells[static_cast<size_t>(square)] > kRegionCells && at.z % side >= side / 2;
+      cellsOf[static_cast<size_t>(square * 2 + (upper ? 1 : 0))].push_back(c);
+    }
+    std::vector<std::vector<int>> prev(static_cast<size_t>(n_));
+    for (int s = 0; s < n_; ++s)
+      for (int t : g_.nodes[static_cast<size_t>(s)].next)
+        if (t != PoseGraph::kNone) prev[static_cast<size_t>(t)].push_back(s);
+    for (auto& cells : cellsOf) {
+      if (cells.empty()) continue;
+      Region w;
+      w.cells = cells;
+      w.k = static_cast<int>(cells.size());
+      const size_t subsets = size_t{1} << w.k;
+      w.bits.assign(static_cast<size_t>(n_), 0);
+      std::vector<uint8_t> half(static_cast<size_t>(n_), 0);
+      for (int s = 0; s < n_; ++s) {
+        const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+        for (int i = 0; i < w.k; ++i)
+          for (int c : cover)
+            if (c == cells[static_cast<size_t>(i)]) {
+              w.bits[static_cast<size_t>(s)] |= static_cast<uint16_t>(1u << i);
+              half[static_cast<size_t>(s)] += cover[1] == PoseGraph::kNone ? 2 : 1;
+            }
+      }
+      w.cost.assign(static_cast<size_t>(n_) * subsets, 255);
+      auto at = [&](int node, size_t sub) -> uint8_t& { return w.cost[static_cast<size_t>(node) * subsets + sub]; };
+      std::vector<std::vector<int>> bucket(256);
+      std::vector<int> d(static_cast<size_t>(n_));
+      for (size_t sub = subsets; sub-- > 0;) {
+        for (int p = 0; p < n_; ++p) {
+          int best = sub == subsets - 1 ? 0 : 255;
+          if (best)
+            for (int t : g_.nodes[static_cast<size_t>(p)].next) {
+              if (t == PoseGraph::kNone) continue;
+              const size_t to = sub | w.bits[static_cast<size_t>(t)];
+              if (to == sub) continue;
+              best = std::min(best, half[static_cast<size_t>(t)] + at(t, to));
+            }
+          d[static_cast<size_t>(p)] = best;
+          if (best < 255) bucket[static_cast<size_t>(best)].push_back(p);
+        }
+        // Landings that paint nothing new in the window, cheapest first.
+        for (int v = 0; v < 255; ++v)
+          for (size_t q = 0; q < bucket[static_cast<size_t>(v)].size(); ++q) {
+            const int t = bucket[static_cast<size_t>(v)][q];
+            if (d[static_cast<size_t>(t)] != v) continue;
+            if ((sub | w.bits[static_cast<size_t>(t)]) != sub) continue;
+            const int via = v + half[static_cast<size_t>(t)];
+            if (via >= 255) continue;
+            for (int p : prev[static_cast<size_t>(t)])
+              if (via < d[static_cast<size_t>(p)]) {
+                d[static_cast<size_t>(p)] = via;
+                bucket[static_cast<size_t>(via)].push_back(p);
+              }
+          }
+        for (auto& b : bucket) b.clear();
+        for (int p = 0; p < n_; ++p) at(p, sub) = static_cast<uint8_t>(d[static_cast<size_t>(p)]);
+      }
+      regions_.push_back(std::move(w));
+    }
+#endif
+  }
+
+  int RegionBound(int node, const M& painted) const {
+    int half = 0;
+    for (const Region& w : regions_) {
+      size_t sub = 0;
+      for (int i = 0; i < w.k; ++i) sub |= static_cast<size_t>(painted.Has(w.cells[static_cast<size_t>(i)])) << i;
+      half += w.cost[(static_cast<size_t>(node) << w.k) + sub];
+    }
+    return (half + 1) / 2;
+  }
+  std::vector<Region> regions_;
+  bool regionsBuilt_ = false;
+  bool regionsOff_ = false;  // a beam that ranks as the search did before them
+  static constexpr int kRegionSide = 4;
+  static constexpr int kRegionCells = 14;
 
   // The block must get over each of a few open cells far apart: the shortest way
   // through them in any order, each leg the fewest rolls between poses over them.
@@ -694,10 +830,15 @@ class Search final : public Searcher {
     // end in different places: the shortest few are each polished, the best kept.
     Share(kBeamShare);
     std::vector<std::string> found{sol.moves};
-    for (int edgeWeight : {8, 0, 4, 16}) {
-      std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
-      if (!wide.empty()) found.push_back(std::move(wide));
+    for (bool regions : {false, true}) {
+      if (regions && regions_.empty()) break;
+      regionsOff_ = !regions;
+      for (int edgeWeight : {8, 0, 4, 16}) {
+        std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
+        if (!wide.empty()) found.push_back(std::move(wide));
+      }
     }
+    regionsOff_ = false;
     Unshare();
     std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -1044,6 +1185,12 @@ SolveOptions HintOptions() {
 
 Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
   return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
+}
+
+Detail::Bounds Detail::BoundsAt(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted) {
+  SolveOptions o;
+  o.tableBytes = 1 << 16;
+  return MakeSearcher(graph, o)->BoundsAt(graph.NodeOf(pose), PaintedOf(graph, isPainted));
 }
 
 Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
