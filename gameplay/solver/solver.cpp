@@ -280,6 +280,15 @@ class Search final : public Searcher {
     }
     for (int c = 0; c < g_.floorCount; ++c)
       if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    near2_.assign(fc, M{});
+    for (int c = 0; c < g_.floorCount; ++c) {
+      const Cell a = g_.floorCells[static_cast<size_t>(c)];
+      for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int i = std::abs(dx) + std::abs(dz) <= 2 ? g_.FloorIndexOf({a.x + dx, a.z + dz}) : PoseGraph::kNone;
+          if (i != PoseGraph::kNone && i != c) near2_[static_cast<size_t>(c)].Set(i);
+        }
+    }
     // Lanes: lying poses joined by sideways rolls, each as the cells it covers.
     {
       std::vector<int> lane(static_cast<size_t>(n_), -1);
@@ -572,6 +581,7 @@ class Search final : public Searcher {
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
     byGroup_.clear();
     groupStart_.clear();
+    groupMask_.clear();
     int groups = 0, odd = 0;
     for (int k = 0; k < W; ++k) {
       while (rest.w[k]) {
@@ -580,7 +590,9 @@ class Search final : public Searcher {
         grow.Set(first);
         int size = 0;
         groupStart_.push_back(static_cast<int>(byGroup_.size()));
+        groupMask_.emplace_back();
         while (true) {
+          groupMask_.back() = Or(groupMask_.back(), grow);
           M next;
           for (int q = 0; q < W; ++q) {
             uint64_t bits = grow.w[q];
@@ -671,19 +683,37 @@ class Search final : public Searcher {
     edge_.assign(static_cast<size_t>(v * v), kInf);
     auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
     // Cells come group by group (Shape), so each pair of groups is met once, with
-    // the lower group first, and no pair inside a group is looked at.
-    const std::vector<int>& cells = byGroup_;
-    groupStart_.push_back(static_cast<int>(cells.size()));
+    // the lower group first, and no pair inside a group is looked at. Only cells near
+    // another group's or a painted cell count: a way out of a group leaves it from a
+    // pose over such a cell (a roll moves the block two cells at most) and enters the
+    // other over one, so the nearest pair is always among them.
+    const std::vector<int>& all = byGroup_;
+    std::vector<int>& cells = edgeCells_;
+    std::vector<int>& start = edgeStart_;
+    cells.clear();
+    start.clear();
+    for (int ga = 0; ga < groups; ++ga) {
+      start.push_back(static_cast<int>(cells.size()));
+      const int end = ga + 1 < groups ? groupStart_[static_cast<size_t>(ga) + 1] : static_cast<int>(all.size());
+      for (int i = groupStart_[static_cast<size_t>(ga)]; i < end; ++i) {
+        const int x = all[static_cast<size_t>(i)];
+        const M out = AndNot(near2_[static_cast<size_t>(x)], groupMask_[static_cast<size_t>(ga)]);
+        bool any = false;
+        for (int r = 0; r < W; ++r) any = any || out.w[r];
+        if (any) cells.push_back(x);
+      }
+    }
+    start.push_back(static_cast<int>(cells.size()));
     const size_t fc = static_cast<size_t>(g_.floorCount);
     for (int ga = 0; ga < groups; ++ga)
-      for (int i = groupStart_[static_cast<size_t>(ga)]; i < groupStart_[static_cast<size_t>(ga) + 1]; ++i) {
+      for (int i = start[static_cast<size_t>(ga)]; i < start[static_cast<size_t>(ga) + 1]; ++i) {
         const int a = cells[static_cast<size_t>(i)];
         int& s = at(ga, groups);
         s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
         const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
         for (int gb = ga + 1; gb < groups; ++gb) {
           int& e = at(ga, gb);
-          for (int j = groupStart_[static_cast<size_t>(gb)]; j < groupStart_[static_cast<size_t>(gb) + 1]; ++j)
+          for (int j = start[static_cast<size_t>(gb)]; j < start[static_cast<size_t>(gb) + 1]; ++j)
             e = std::min(e, static_cast<int>(row[cells[static_cast<size_t>(j)]]));
         }
       }
@@ -1139,7 +1169,9 @@ class Search final : public Searcher {
   std::vector<uint16_t> farOrder_;
   std::vector<uint8_t> far_;
   std::vector<uint8_t> cellDist_;
-  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_;
+  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_, edgeCells_, edgeStart_;
+  std::vector<M> groupMask_;  // per group of open cells (Shape), its cells
+  std::vector<M> near2_;      // per cell, the floor cells two steps away or nearer
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
   std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
