@@ -619,8 +619,12 @@ class Search final : public Searcher {
       }
     }
 
+    // Counting starved cells costs the most here, and on some big boards they never
+    // decide the bound: a big search past one word stops counting them while they
+    // decide less than one time in a hundred, and looks again one time in 64.
+    const bool starve = !big_ || W == 1 || starveOn_ || (++starveTick_ & 63) == 0;
     int starved = 0, isolated = 0;
-    for (int k = 0; k < W; ++k) {
+    for (int k = 0; k < (starve ? W : 0); ++k) {
       uint64_t bits = open.w[k];
       while (bits) {
         const int c = k * 64 + std::countr_zero(bits);
@@ -642,15 +646,23 @@ class Search final : public Searcher {
     }
 
     const int stands = Stands(open, u);
-    auto landings = [&](int between) {
+    auto landings = [&](int between, int starvedCells) {
       // Standing landings may paint nothing, as rolls between groups do: those count once.
-      const int weak = std::max({odd, stands - between, (starved + isolated - 2 - 2 * between + 2) / 3});
+      const int weak = std::max({odd, stands - between, (starvedCells - 2 - 2 * between + 2) / 3});
       return between + (u + weak + 1) / 2;
     };
     // The tree costs a pass over pairs of open cells: only when it may cut.
-    const int near = landings(travel);
-    if (groups < 2 || near > limit) return near;
-    return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
+    const int near = landings(travel, starved + isolated);
+    const int between = groups < 2 || near > limit ? travel : std::max(travel, Spanning(node, open, groups));
+    const int shape = std::max(near, landings(between, starved + isolated));
+    if (starve && big_ && W > 1) {
+      starveDecides_ += shape > limit && landings(between, 0) <= limit;
+      if (++starveSeen_ == 4096) {
+        starveOn_ = starveDecides_ * 100 >= starveSeen_;
+        starveSeen_ = starveDecides_ = 0;
+      }
+    }
+    return shape;
   }
 
   // Standing landings the open cells need at least: a run of lying landings rolls
@@ -1184,6 +1196,8 @@ class Search final : public Searcher {
   uint64_t expansions_ = 0;
   uint64_t tourCuts_ = 0, shapeCuts_ = 0;
   bool big_ = false;
+  bool starveOn_ = true;
+  uint32_t starveTick_ = 0, starveSeen_ = 0, starveDecides_ = 0;
   static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
