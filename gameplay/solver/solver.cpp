@@ -717,34 +717,41 @@ class Search final : public Searcher {
     }
     start.push_back(static_cast<int>(cells.size()));
     const size_t fc = static_cast<size_t>(g_.floorCount);
-    for (int ga = 0; ga < groups; ++ga)
+    for (int ga = 0; ga < groups; ++ga) {
+      int toBlock = kInf;
       for (int i = start[static_cast<size_t>(ga)]; i < start[static_cast<size_t>(ga) + 1]; ++i) {
         const int a = cells[static_cast<size_t>(i)];
-        int& s = at(ga, groups);
-        s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+        toBlock = std::min(toBlock, static_cast<int>(far_[Offset(a, node)]));
         const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
         for (int gb = ga + 1; gb < groups; ++gb) {
-          int& e = at(ga, gb);
+          int e = at(ga, gb);
           for (int j = start[static_cast<size_t>(gb)]; j < start[static_cast<size_t>(gb) + 1]; ++j)
             e = std::min(e, static_cast<int>(row[cells[static_cast<size_t>(j)]]));
+          at(ga, gb) = e;
         }
       }
+      at(ga, groups) = at(groups, ga) = toBlock;
+      for (int gb = ga + 1; gb < groups; ++gb) at(gb, ga) = at(ga, gb);
+    }
+    // Prim's, each step adding the nearest vertex left (the first of equals).
     std::vector<int>& key = keyScratch_;
     key.assign(static_cast<size_t>(v), kInf);
-    std::vector<bool> in(static_cast<size_t>(v), false);
-    key[static_cast<size_t>(groups)] = 0;
-    int total = 0;
+    inTree_.assign(static_cast<size_t>(v), 0);
+    int pick = groups, total = 0;
+    key[static_cast<size_t>(pick)] = 0;
     for (int step = 0; step < v; ++step) {
-      int pick = -1;
-      for (int x = 0; x < v; ++x)
-        if (!in[static_cast<size_t>(x)] && (pick < 0 || key[static_cast<size_t>(x)] < key[static_cast<size_t>(pick)])) pick = x;
-      in[static_cast<size_t>(pick)] = true;
+      inTree_[static_cast<size_t>(pick)] = 1;
       total += std::max(0, key[static_cast<size_t>(pick)] - (pick == groups ? 0 : 1));
-      for (int x = 0; x < v; ++x)
-        if (!in[static_cast<size_t>(x)]) {
-          const int w = at(std::min(pick, x), std::max(pick, x));
-          key[static_cast<size_t>(x)] = std::min(key[static_cast<size_t>(x)], w);
-        }
+      const int* row = &edge_[static_cast<size_t>(pick * v)];
+      int next = -1;
+      for (int x = 0; x < v; ++x) {
+        if (inTree_[static_cast<size_t>(x)]) continue;
+        int& k = key[static_cast<size_t>(x)];
+        k = std::min(k, row[x]);
+        if (next < 0 || k < key[static_cast<size_t>(next)]) next = x;
+      }
+      if (next < 0) break;
+      pick = next;
     }
     return total;
   }
@@ -1183,6 +1190,7 @@ class Search final : public Searcher {
   std::vector<uint8_t> cellDist_;
   std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_, edgeCells_, edgeStart_;
   std::vector<M> groupMask_;  // per group of open cells (Shape), its cells
+  std::vector<uint8_t> inTree_;
   std::vector<M> near2_;      // per cell, the floor cells two steps away or nearer
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
