@@ -1,6 +1,7 @@
 // The web front end: the game in a browser page, on the same start-up and frame
-// function as the desktop window. The page (index.html) has unpacked the bundle of
-// level files, pictures and clips into /assets before main() runs; main() installs
+// function as the desktop window. The page (index.html) has handed the bundle of
+// level files, pictures and clips to the game's store under /assets before main()
+// runs (platform/backends/web/web_defaults.cpp); main() installs
 // the browser as the host, starts the game and hands its frame function to the web
 // backend's host loop (platform/backends/web/web_loop.h).
 #include <algorithm>

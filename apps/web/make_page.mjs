@@ -1,6 +1,6 @@
 // Makes the web page's folder around the linked game.js and game.wasm:
 //   node make_page.mjs --out DIR --game DIR --assets DIR --src DIR
-// It writes index.html, game.js, game.wasm, assets.tar (the files of the assets
+// It writes index.html, game.js, game.wasm (its data repacked), assets.tar (the files of the assets
 // folder that the game reads, in one bundle, its pictures of 256 colours), manifest.webmanifest
 // with the icons, and sw.js with the page's files and a version made from their contents.
 // The same inputs give the same bytes, so an unchanged build keeps its version.
@@ -10,6 +10,7 @@ import fs from "node:fs";
 import path from "node:path";
 
 import {indexedPicture, palettise, thumbnail} from "./palette.mjs";
+import {packData} from "./wasm_data.mjs";
 
 function args() {
   const out = {};
@@ -129,7 +130,9 @@ function put(name, bytes) {
 }
 
 put("game.js", fs.readFileSync(path.join(opt.game, "game.js")));
-put("game.wasm", fs.readFileSync(path.join(opt.game, "game.wasm")));
+// Its data in few segments: 8.7 KB less to download with Brotli, for 62 KB more of
+// zeros uncompressed (wasm_data.mjs). Runs of zeros longer than 4 KB stay out.
+put("game.wasm", packData(fs.readFileSync(path.join(opt.game, "game.wasm")), 4096));
 // The first paint's backdrop: the start-up scene's picture, small, inside the page.
 const backdrop = thumbnail(fs.readFileSync(path.join(opt.assets, "Sprites", "background_1.png")), 18, 32);
 put("index.html", fs.readFileSync(path.join(opt.src, "index.html"), "utf8")

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "gameplay/directions.h"
+#include "gameplay/solver/stable_order.h"
 
 namespace Gameplay::Solver {
 
@@ -370,8 +371,7 @@ class Search final : public Searcher {
     for (int s = 0; s < n_; ++s) {
       uint16_t* order = &farOrder_[static_cast<size_t>(s) * fc];
       for (int c = 0; c < g_.floorCount; ++c) order[c] = static_cast<uint16_t>(c);
-      std::stable_sort(order, order + g_.floorCount,
-                       [&](uint16_t a, uint16_t b) { return far_[Offset(a, s)] > far_[Offset(b, s)]; });
+      StableOrder(order, order + g_.floorCount, [&](uint16_t c) { return std::array<int, 3>{-far_[Offset(c, s)], 0, 0}; });
     }
   }
 
@@ -1028,10 +1028,7 @@ class Search final : public Searcher {
       kids[keep++] = c;
     }
     kids.resize(keep);
-    std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) {
-      const int fa = a.cost + a.h, fb = b.cost + b.h;
-      return fa != fb ? fa < fb : a.gain > b.gain;
-    });
+    StableOrder(kids.begin(), kids.end(), [](const Child& c) { return std::array<int, 3>{c.cost + c.h, -c.gain, 0}; });
 
     for (size_t i = 0; i < children_[depth].size(); ++i) {
       const Child c = children_[depth][i];
@@ -1145,14 +1142,10 @@ class Search final : public Searcher {
         }
       }
       if (edgeWeight > 0) {
-        std::stable_sort(next.begin(), next.end(), [edgeWeight](const Item& a, const Item& b) {
-          const int ka = a.f * edgeWeight + a.edge, kb = b.f * edgeWeight + b.edge;
-          return ka != kb ? ka < kb : a.f != b.f ? a.f < b.f : a.g > b.g;
-        });
+        StableOrder(next.begin(), next.end(),
+                    [edgeWeight](const Item& t) { return std::array<int, 3>{t.f * edgeWeight + t.edge, t.f, -t.g}; });
       } else {
-        std::stable_sort(next.begin(), next.end(), [](const Item& a, const Item& b) {
-          return a.f != b.f ? a.f < b.f : a.g > b.g;
-        });
+        StableOrder(next.begin(), next.end(), [](const Item& t) { return std::array<int, 3>{t.f, -t.g, 0}; });
       }
       layer.clear();
       std::unordered_set<uint64_t> seen;

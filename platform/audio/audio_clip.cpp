@@ -1,10 +1,9 @@
 #include <cctype>
-#include <cstdio>
 #include <optional>
-#include <system_error>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/data/file_system.h"
 #include "platform/data/resources.h"
 
 namespace platform {
@@ -139,28 +138,23 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggOpus(std::string name, const 
 
 namespace {
 
-// The whole file, or none (with a log line).
+// Larger than any clip a game plays whole from memory.
+constexpr std::size_t kMaxClipBytes = std::size_t{256} << 20;
+
+// The whole file, or none (with a log line). Through the file system in use, which on
+// the web page is its bundle in memory.
 std::optional<std::vector<std::uint8_t>> ReadClipFile(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
+  if (Files().Kind(file) != FileKind::File) {
     Log::Warning("audio clip not found: " + file.string());
     return std::nullopt;
   }
-  // C stdio rather than a stream: the web page then links no iostreams at all.
-  std::vector<std::uint8_t> bytes;
-  bool failed = true;
-  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-    std::uint8_t chunk[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    failed = std::ferror(in) != 0;
-    std::fclose(in);
-  }
-  if (failed) {
-    Log::Warning("audio clip could not be read: " + file.string());
+  std::string why;
+  const std::optional<std::string> text = Files().ReadFile(file, why, kMaxClipBytes, Links::Follow);
+  if (!text) {
+    Log::Warning("audio clip could not be read (" + why + "): " + file.string());
     return std::nullopt;
   }
-  return bytes;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 }  // namespace
@@ -204,8 +198,7 @@ AudioClipPtr LoadClip(std::string_view id) {
   }
   const fs::path wav = Folder() / "Audio" / (std::string(id) + ".wav");
   const fs::path opus = Folder() / "Audio" / (std::string(id) + ".opus");
-  std::error_code ec;
-  if (fs::exists(wav, ec) || !fs::is_regular_file(opus, ec)) return AudioClip::LoadWav(wav, std::string(id));
+  if (Files().Kind(wav) != FileKind::Missing || Files().Kind(opus) != FileKind::File) return AudioClip::LoadWav(wav, std::string(id));
   const std::optional<std::vector<std::uint8_t>> bytes = ReadClipFile(opus);
   if (!bytes) return nullptr;
   std::string why;

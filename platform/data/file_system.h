@@ -29,6 +29,9 @@ class FileSystem {
   // What `path` names, links followed. Other covers what cannot be looked at.
   virtual FileKind Kind(const std::filesystem::path& path) = 0;
 
+  // `path` made absolute with every link on the way resolved; none when nothing is there.
+  virtual std::optional<std::filesystem::path> Resolve(const std::filesystem::path& path, std::string& why) = 0;
+
   // The whole regular file; none when it cannot be read, with the reason in `why`
   // (exactly kTooLarge for a file of more than `maxBytes`, which is never read into
   // memory). A link at `path` itself is refused unless `links` says Follow.

@@ -41,21 +41,20 @@ bool Inside(const fs::path& root, const fs::path& file) {
 
 std::optional<std::string> FolderResourceProvider::LoadText(std::string_view path) {
   const std::string base(path);
-  std::error_code ec;
-  const fs::path root = fs::canonical(_root, ec);
-  if (ec) return std::nullopt;
+  std::string why;
+  const std::optional<fs::path> root = Files().Resolve(_root, why);
+  if (!root) return std::nullopt;
   for (const char* ext : {".json", ".txt", ""}) {
     const fs::path candidate = _root / (base + ext);
     if (Files().Kind(candidate) != FileKind::File) continue;
     // Links inside the assets are fine; one that leads out of them is not an asset.
-    const fs::path real = fs::canonical(candidate, ec);
-    if (ec) continue;
-    if (!Inside(root, real)) {
+    const std::optional<fs::path> real = Files().Resolve(candidate, why);
+    if (!real) continue;
+    if (!Inside(*root, *real)) {
       Log::Warning("resource " + QuotedIfOdd(base, 120) + " leads outside the assets folder; it is not read");
       continue;
     }
-    std::string why;
-    if (auto text = Files().ReadFile(real, why, kMaxResourceBytes)) return text;
+    if (auto text = Files().ReadFile(*real, why, kMaxResourceBytes)) return text;
     Log::Warning("resource " + QuotedIfOdd(base, 120) + " could not be read: " + why);
   }
   return std::nullopt;

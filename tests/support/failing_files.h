@@ -22,6 +22,7 @@ class FailingFiles : public platform::FileSystem {
   explicit FailingFiles(Step step) : _step(step) {}
 
   FileKind Kind(const fs::path& p) override { return _real->Kind(p); }
+  std::optional<fs::path> Resolve(const fs::path& p, std::string& why) override { return _real->Resolve(p, why); }
   std::optional<std::string> ReadFile(const fs::path& p, std::string& why, std::size_t maxBytes = platform::kReadCap,
                                       platform::Links links = platform::Links::Refuse) override {
     return _real->ReadFile(p, why, maxBytes, links);

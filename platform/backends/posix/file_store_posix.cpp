@@ -104,6 +104,16 @@ class PosixFileSystem final : public FileSystem {
     return FileKind::Other;
   }
 
+  std::optional<fs::path> Resolve(const fs::path& path, std::string& why) override {
+    std::error_code error;
+    fs::path real = fs::canonical(path, error);
+    if (error) {
+      why = error.message();
+      return std::nullopt;
+    }
+    return real;
+  }
+
   std::optional<std::string> ReadFile(const fs::path& path, std::string& why, std::size_t maxBytes,
                                       Links links) override {
     const int fd = OpenRegular(path, O_RDONLY, links, why);

@@ -4,6 +4,7 @@
 
 #include "platform/backends/web/web_glue.h"
 #include "platform/backends/web/web_host.h"
+#include "platform/data/file_system.h"
 
 namespace platform::web {
 namespace {
@@ -22,8 +23,7 @@ class WebSystem final : public System {
     if (name == "TESSARY_ASSETS") return std::string(kAssetsFolder);
     if (name == "TESSARY_SERVICES_FILE") {
       const std::string file = std::string(kAssetsFolder) + "/" + kServicesFile;
-      std::error_code error;
-      if (std::filesystem::is_regular_file(file, error)) return file;
+      if (Files().Kind(file) == FileKind::File) return file;
       return std::nullopt;
     }
     if (name == "TESSARY_LOG") return Taken(web_query_value("TESSARY_LOG"));
