@@ -74,7 +74,9 @@ class Searcher {
  public:
   virtual ~Searcher() = default;
   virtual Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) = 0;
+#ifndef TESSARY_SOLVER_HINTS_ONLY  // for tests, which the download does not run
   virtual Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) = 0;
+#endif
 };
 
 template <int W>
@@ -93,6 +95,7 @@ class Search final : public Searcher {
     table_.resize(std::min<size_t>(size_t{1} << 12, maxTable_));
   }
 
+#ifndef TESSARY_SOLVER_HINTS_ONLY
   // Each bound on its own for the state (regions built whatever the budget).
   Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) override {
     Detail::Bounds b;
@@ -116,6 +119,7 @@ class Search final : public Searcher {
     b.all = Bound(node, m, k);
     return b;
   }
+#endif
 
   // `painted` by floor index; the cells under `startNode` are added. The table of
   // proven bounds stays from one run to the next: they hold for the states, not for
@@ -405,7 +409,9 @@ class Search final : public Searcher {
     }
     const int travel = std::max(near - 1, 0);
     int cheap = std::max(far, travel + count);
+#ifndef TESSARY_SOLVER_HINTS_ONLY
     if (!regionsOff_ && !regions_.empty() && cheap <= limit) cheap = std::max(cheap, RegionBound(node, painted));
+#endif
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
     // Walks through far cells cut most on long thin boards, the shape of the open
@@ -622,7 +628,11 @@ class Search final : public Searcher {
     // Counting starved cells costs the most here, and on some big boards they never
     // decide the bound: a big search past one word stops counting them while they
     // decide less than one time in a hundred, and looks again one time in 64.
+#ifdef TESSARY_SOLVER_HINTS_ONLY  // small questions only: always counted
+    constexpr bool starve = true;
+#else
     const bool starve = !big_ || W == 1 || starveOn_ || (++starveTick_ & 63) == 0;
+#endif
     int starved = 0, isolated = 0;
     for (int k = 0; k < (starve ? W : 0); ++k) {
       uint64_t bits = open.w[k];
@@ -655,6 +665,7 @@ class Search final : public Searcher {
     const int near = landings(travel, starved + isolated);
     const int between = groups < 2 || near > limit ? travel : std::max(travel, Spanning(node, open, groups));
     const int shape = std::max(near, landings(between, starved + isolated));
+#ifndef TESSARY_SOLVER_HINTS_ONLY
     if (starve && big_ && W > 1) {
       starveDecides_ += shape > limit && landings(between, 0) <= limit;
       if (++starveSeen_ == 4096) {
@@ -662,6 +673,7 @@ class Search final : public Searcher {
         starveSeen_ = starveDecides_ = 0;
       }
     }
+#endif
     return shape;
   }
 
@@ -1234,11 +1246,13 @@ Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
   return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
 }
 
+#ifndef TESSARY_SOLVER_HINTS_ONLY
 Detail::Bounds Detail::BoundsAt(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted) {
   SolveOptions o;
   o.tableBytes = 1 << 16;
   return MakeSearcher(graph, o)->BoundsAt(graph.NodeOf(pose), PaintedOf(graph, isPainted));
 }
+#endif
 
 Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
                    const SolveOptions& options) {

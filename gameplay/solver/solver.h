@@ -82,7 +82,8 @@ class Session {
 };
 
 // The search's bounds on their own, for the tests that hold each against exhaustive
-// search: none may exceed the fewest rolls from the state.
+// search: none may exceed the fewest rolls from the state. Not in the download's
+// build (TESSARY_SOLVER_HINTS_ONLY).
 namespace Detail {
 struct Bounds {
   int tour = 0;     // the shortest way over a few far open cells
