@@ -444,8 +444,10 @@ class Search final : public Searcher {
     int k = 0;
   };
 
-  // Squares of kRegionSide cells, a square with more than kRegionCells floor cells
-  // parted into its halves (the tables grow as two to the cells). Built once, for big
+  // Squares of kRegionSide cells, a square with more than kRegionCells floor cells or
+  // a table past kRegionBytes parted into its halves (the tables grow as two to the
+  // cells, and with the poses), and no more windows once kRegionsBytes are taken,
+  // so the biggest boards stay within memory and a fraction of a second. Built once, for big
   // budgets only: from the first on boards past one word, else when the proof first
   // runs out of its share, so the shipped levels, settled within it, never pay.
   void BuildRegions() {
@@ -459,15 +461,21 @@ class Search final : public Searcher {
     for (int c = 0; c < g_.floorCount; ++c) {
       const Cell at = g_.floorCells[static_cast<size_t>(c)];
       const int square = at.z / side * cols + at.x / side;
-      const bool upper = squareCells[static_cast<size_t>(square)] > kRegionCells && at.z % side >= side / 2;
+      const int k = squareCells[static_cast<size_t>(square)];
+      const bool split = k > kRegionCells || (static_cast<size_t>(n_) << k) > kRegionBytes;
+      const bool upper = split && at.z % side >= side / 2;
       cellsOf[static_cast<size_t>(square * 2 + (upper ? 1 : 0))].push_back(c);
     }
     std::vector<std::vector<int>> prev(static_cast<size_t>(n_));
     for (int s = 0; s < n_; ++s)
       for (int t : g_.nodes[static_cast<size_t>(s)].next)
         if (t != PoseGraph::kNone) prev[static_cast<size_t>(t)].push_back(s);
+    size_t bytes = 0;
     for (auto& cells : cellsOf) {
-      if (cells.empty()) continue;
+      // A window left out only weakens the bound: the biggest boards get some.
+      const size_t need = static_cast<size_t>(n_) << cells.size();
+      if (cells.empty() || bytes + need > kRegionsBytes) continue;
+      bytes += need;
       Region w;
       w.cells = cells;
       w.k = static_cast<int>(cells.size());
@@ -536,6 +544,8 @@ class Search final : public Searcher {
   bool regionsOff_ = false;  // a beam that ranks as the search did before them
   static constexpr int kRegionSide = 4;
   static constexpr int kRegionCells = 14;
+  static constexpr size_t kRegionBytes = size_t{8} << 20;    // one window's table at most
+  static constexpr size_t kRegionsBytes = size_t{32} << 20;  // all of them
 
   // The block must get over each of a few open cells far apart: the shortest way
   // through them in any order, each leg the fewest rolls between poses over them.
