@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +22,12 @@ using Gameplay::Solver::PoseGraph;
 using Gameplay::Solver::Solution;
 using Gameplay::Solver::SolveOptions;
 
-constexpr double kProofBudgetMs = 10'000;
+// TESSARY_PROOF_BUDGET_MS lengthens it, to learn what a board takes beyond the goal.
+double ProofBudgetMs() {
+  const char* env = std::getenv("TESSARY_PROOF_BUDGET_MS");
+  const double ms = env ? std::atof(env) : 0;
+  return ms > 0 ? ms : 10'000;
+}
 
 void Report(benchmark::State& state, const Solution& s, int tiles) {
   state.counters["tiles"] = tiles;
@@ -35,7 +41,7 @@ void SolveBoard(benchmark::State& state, const SolverBoards::Board& b) {
   const PoseGraph g = PoseGraph::Build(b.width, b.height, b.floor, Gameplay::BoxRules::Pose{b.start});
   SolveOptions o;
   o.nodeBudget = ~uint64_t{0};
-  o.timeBudgetMs = kProofBudgetMs;
+  o.timeBudgetMs = ProofBudgetMs();
   Solution s;
   for (auto _ : state) s = Gameplay::Solver::Solve(g, o);
   Report(state, s, g.floorCount);

@@ -75,6 +75,9 @@ class Searcher {
  public:
   virtual ~Searcher() = default;
   virtual Solution Run(int startNode, const std::vector<bool>& painted, const SolveOptions& options) = 0;
+#ifndef TESSARY_SOLVER_HINTS_ONLY  // for tests, which the download does not run
+  virtual Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) = 0;
+#endif
 };
 
 template <int W>
@@ -92,6 +95,32 @@ class Search final : public Searcher {
     maxTable_ = std::bit_floor(maxEntries);
     table_.resize(std::min<size_t>(size_t{1} << 12, maxTable_));
   }
+
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+  // Each bound on its own for the state (regions built whatever the budget).
+  Detail::Bounds BoundsAt(int node, const std::vector<bool>& painted) override {
+    Detail::Bounds b;
+    if (node < 0 || node >= n_) return b;
+    M m;
+    for (int c = 0; c < g_.floorCount; ++c)
+      if (painted[static_cast<size_t>(c)]) m.Set(c);
+    m = Paint(m, node);
+    const Counts k = CountsOf(m);
+    if (k.open == 0) return b;
+    const M open = AndNot(full_, m);
+    int i = 0, j = g_.floorCount - 1;
+    const uint16_t* order = &farOrder_[static_cast<size_t>(node) * g_.floorCount];
+    while (!open.Has(order[i])) ++i;
+    while (!open.Has(order[j])) --j;
+    const int travel = std::max(far_[Offset(order[j], node)] - 1, 0);
+    b.tour = Tour(node, open, order[i]);
+    b.shape = Shape(node, open, k.open, travel, kInf);
+    BuildRegions();
+    b.regions = RegionBound(node, m);
+    b.all = Bound(node, m, k);
+    return b;
+  }
+#endif
 
   // `painted` by floor index; the cells under `startNode` are added. The table of
   // proven bounds stays from one run to the next: they hold for the states, not for
@@ -166,6 +195,9 @@ class Search final : public Searcher {
     // sequence (a shorter one ends the proof sooner) before the proof goes on.
     bool widened = !big;
     if (big) Share(kFirstShare);
+    // Boards past one word (none of the shipped levels) are the ones that need the
+    // regions' bound from the first: its tables take a fraction of a second there.
+    if (big && W > 1) BuildRegions();
     while (threshold < sol.rolls) {
       path_.clear();
       const int r = Dfs(startNode, start, counts, 0, threshold);
@@ -178,6 +210,7 @@ class Search final : public Searcher {
       if (r == kOutOfBudget && !widened) {
         widened = true;
         Unshare();
+        BuildRegions();
         Widen(startNode, start, counts, sol, threshold);
         Unshare();
         continue;
@@ -286,6 +319,15 @@ class Search final : public Searcher {
     }
     for (int c = 0; c < g_.floorCount; ++c)
       if (standingCover[static_cast<size_t>(c)] && !lyingCover[static_cast<size_t>(c)]) standingOnly_.Set(c);
+    near2_.assign(fc, M{});
+    for (int c = 0; c < g_.floorCount; ++c) {
+      const Cell a = g_.floorCells[static_cast<size_t>(c)];
+      for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int i = std::abs(dx) + std::abs(dz) <= 2 ? g_.FloorIndexOf({a.x + dx, a.z + dz}) : PoseGraph::kNone;
+          if (i != PoseGraph::kNone && i != c) near2_[static_cast<size_t>(c)].Set(i);
+        }
+    }
     // Lanes: lying poses joined by sideways rolls, each as the cells it covers.
     {
       std::vector<int> lane(static_cast<size_t>(n_), -1);
@@ -405,7 +447,10 @@ class Search final : public Searcher {
       count = std::min(CountBound(u, narrow, single, true), CountBound(u, narrow, single, false));
     }
     const int travel = std::max(near - 1, 0);
-    const int cheap = std::max(far, travel + count);
+    int cheap = std::max(far, travel + count);
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+    if (!regionsOff_ && !regions_.empty() && cheap <= limit) cheap = std::max(cheap, RegionBound(node, painted));
+#endif
     // The rest costs walks over the open cells: only when it may cut.
     if (cheap > limit) return cheap;
     // Walks through far cells cut most on long thin boards, the shape of the open
@@ -424,6 +469,122 @@ class Search final : public Searcher {
     if (shape > limit) ++shapeCuts_;
     return std::max(tour, shape);
   }
+
+  // Rolls split among windows of the floor: a landing counts one to the window of a
+  // standing block's cell, half to each of a lying block's two. Every sequence pays
+  // each window at least the least it can pay to paint that window's open cells with
+  // the block going anywhere (landings elsewhere free), so the windows' least costs
+  // add up to a bound. Each window's least costs, for every pose and painted subset,
+  // are found once, backwards from all painted.
+  struct Region {
+    std::vector<int> cells;      // floor indices, bit i of a subset is cells[i]
+    std::vector<uint16_t> bits;  // per node: the window's cells it covers
+    std::vector<uint8_t> cost;   // per node and subset, in half rolls; 255 for never
+    int k = 0;
+  };
+
+  // Squares of kRegionSide cells, a square with more than kRegionCells floor cells or
+  // a table past kRegionBytes parted into its halves (the tables grow as two to the
+  // cells, and with the poses), and no more windows once kRegionsBytes are taken,
+  // so the biggest boards stay within memory and a fraction of a second. Built once, for big
+  // budgets only: from the first on boards past one word, else when the proof first
+  // runs out of its share, so the shipped levels, settled within it, never pay.
+  void BuildRegions() {
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+    if (regionsBuilt_) return;
+    regionsBuilt_ = true;
+    const int side = kRegionSide, cols = (g_.width + side - 1) / side;
+    std::vector<std::vector<int>> cellsOf(static_cast<size_t>(cols * ((g_.height + side - 1) / side) * 2));
+    std::vector<int> squareCells(cellsOf.size() / 2, 0);
+    for (const Cell at : g_.floorCells) ++squareCells[static_cast<size_t>(at.z / side * cols + at.x / side)];
+    for (int c = 0; c < g_.floorCount; ++c) {
+      const Cell at = g_.floorCells[static_cast<size_t>(c)];
+      const int square = at.z / side * cols + at.x / side;
+      const int k = squareCells[static_cast<size_t>(square)];
+      const bool split = k > kRegionCells || (static_cast<size_t>(n_) << k) > kRegionBytes;
+      const bool upper = split && at.z % side >= side / 2;
+      cellsOf[static_cast<size_t>(square * 2 + (upper ? 1 : 0))].push_back(c);
+    }
+    std::vector<std::vector<int>> prev(static_cast<size_t>(n_));
+    for (int s = 0; s < n_; ++s)
+      for (int t : g_.nodes[static_cast<size_t>(s)].next)
+        if (t != PoseGraph::kNone) prev[static_cast<size_t>(t)].push_back(s);
+    size_t bytes = 0;
+    for (auto& cells : cellsOf) {
+      // A window left out only weakens the bound: the biggest boards get some.
+      const size_t need = static_cast<size_t>(n_) << cells.size();
+      if (cells.empty() || bytes + need > kRegionsBytes) continue;
+      bytes += need;
+      Region w;
+      w.cells = cells;
+      w.k = static_cast<int>(cells.size());
+      const size_t subsets = size_t{1} << w.k;
+      w.bits.assign(static_cast<size_t>(n_), 0);
+      std::vector<uint8_t> half(static_cast<size_t>(n_), 0);
+      for (int s = 0; s < n_; ++s) {
+        const auto& cover = g_.nodes[static_cast<size_t>(s)].cover;
+        for (int i = 0; i < w.k; ++i)
+          for (int c : cover)
+            if (c == cells[static_cast<size_t>(i)]) {
+              w.bits[static_cast<size_t>(s)] |= static_cast<uint16_t>(1u << i);
+              half[static_cast<size_t>(s)] += cover[1] == PoseGraph::kNone ? 2 : 1;
+            }
+      }
+      w.cost.assign(static_cast<size_t>(n_) * subsets, 255);
+      auto at = [&](int node, size_t sub) -> uint8_t& { return w.cost[static_cast<size_t>(node) * subsets + sub]; };
+      std::vector<std::vector<int>> bucket(256);
+      std::vector<int> d(static_cast<size_t>(n_));
+      for (size_t sub = subsets; sub-- > 0;) {
+        for (int p = 0; p < n_; ++p) {
+          int best = sub == subsets - 1 ? 0 : 255;
+          if (best)
+            for (int t : g_.nodes[static_cast<size_t>(p)].next) {
+              if (t == PoseGraph::kNone) continue;
+              const size_t to = sub | w.bits[static_cast<size_t>(t)];
+              if (to == sub) continue;
+              best = std::min(best, half[static_cast<size_t>(t)] + at(t, to));
+            }
+          d[static_cast<size_t>(p)] = best;
+          if (best < 255) bucket[static_cast<size_t>(best)].push_back(p);
+        }
+        // Landings that paint nothing new in the window, cheapest first.
+        for (int v = 0; v < 255; ++v)
+          for (size_t q = 0; q < bucket[static_cast<size_t>(v)].size(); ++q) {
+            const int t = bucket[static_cast<size_t>(v)][q];
+            if (d[static_cast<size_t>(t)] != v) continue;
+            if ((sub | w.bits[static_cast<size_t>(t)]) != sub) continue;
+            const int via = v + half[static_cast<size_t>(t)];
+            if (via >= 255) continue;
+            for (int p : prev[static_cast<size_t>(t)])
+              if (via < d[static_cast<size_t>(p)]) {
+                d[static_cast<size_t>(p)] = via;
+                bucket[static_cast<size_t>(via)].push_back(p);
+              }
+          }
+        for (auto& b : bucket) b.clear();
+        for (int p = 0; p < n_; ++p) at(p, sub) = static_cast<uint8_t>(d[static_cast<size_t>(p)]);
+      }
+      regions_.push_back(std::move(w));
+    }
+#endif
+  }
+
+  int RegionBound(int node, const M& painted) const {
+    int half = 0;
+    for (const Region& w : regions_) {
+      size_t sub = 0;
+      for (int i = 0; i < w.k; ++i) sub |= static_cast<size_t>(painted.Has(w.cells[static_cast<size_t>(i)])) << i;
+      half += w.cost[(static_cast<size_t>(node) << w.k) + sub];
+    }
+    return (half + 1) / 2;
+  }
+  std::vector<Region> regions_;
+  bool regionsBuilt_ = false;
+  bool regionsOff_ = false;  // a beam that ranks as the search did before them
+  static constexpr int kRegionSide = 4;
+  static constexpr int kRegionCells = 14;
+  static constexpr size_t kRegionBytes = size_t{8} << 20;    // one window's table at most
+  static constexpr size_t kRegionsBytes = size_t{32} << 20;  // all of them
 
   // The block must get over each of a few open cells far apart: the shortest way
   // through them in any order, each leg the fewest rolls between poses over them.
@@ -475,6 +636,7 @@ class Search final : public Searcher {
     groupOf_.assign(static_cast<size_t>(g_.floorCount), -1);
     byGroup_.clear();
     groupStart_.clear();
+    groupMask_.clear();
     int groups = 0, odd = 0;
     for (int k = 0; k < W; ++k) {
       while (rest.w[k]) {
@@ -483,7 +645,9 @@ class Search final : public Searcher {
         grow.Set(first);
         int size = 0;
         groupStart_.push_back(static_cast<int>(byGroup_.size()));
+        groupMask_.emplace_back();
         while (true) {
+          groupMask_.back() = Or(groupMask_.back(), grow);
           M next;
           for (int q = 0; q < W; ++q) {
             uint64_t bits = grow.w[q];
@@ -510,8 +674,16 @@ class Search final : public Searcher {
       }
     }
 
+    // Counting starved cells costs the most here, and on some big boards they never
+    // decide the bound: a big search past one word stops counting them while they
+    // decide less than one time in a hundred, and looks again one time in 64.
+#ifdef TESSARY_SOLVER_HINTS_ONLY  // small questions only: always counted
+    constexpr bool starve = true;
+#else
+    const bool starve = !big_ || W == 1 || starveOn_ || (++starveTick_ & 63) == 0;
+#endif
     int starved = 0, isolated = 0;
-    for (int k = 0; k < W; ++k) {
+    for (int k = 0; k < (starve ? W : 0); ++k) {
       uint64_t bits = open.w[k];
       while (bits) {
         const int c = k * 64 + std::countr_zero(bits);
@@ -533,15 +705,25 @@ class Search final : public Searcher {
     }
 
     const int stands = Stands(open, u);
-    auto landings = [&](int between) {
+    auto landings = [&](int between, int starvedCells) {
       // Standing landings may paint nothing, as rolls between groups do: those count once.
-      const int weak = std::max({odd, stands - between, (starved + isolated - 2 - 2 * between + 2) / 3});
+      const int weak = std::max({odd, stands - between, (starvedCells - 2 - 2 * between + 2) / 3});
       return between + (u + weak + 1) / 2;
     };
     // The tree costs a pass over pairs of open cells: only when it may cut.
-    const int near = landings(travel);
-    if (groups < 2 || near > limit) return near;
-    return std::max(near, landings(std::max(travel, Spanning(node, open, groups))));
+    const int near = landings(travel, starved + isolated);
+    const int between = groups < 2 || near > limit ? travel : std::max(travel, Spanning(node, open, groups));
+    const int shape = std::max(near, landings(between, starved + isolated));
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+    if (starve && big_ && W > 1) {
+      starveDecides_ += shape > limit && landings(between, 0) <= limit;
+      if (++starveSeen_ == 4096) {
+        starveOn_ = starveDecides_ * 100 >= starveSeen_;
+        starveSeen_ = starveDecides_ = 0;
+      }
+    }
+#endif
+    return shape;
   }
 
   // Standing landings the open cells need at least: a run of lying landings rolls
@@ -574,38 +756,63 @@ class Search final : public Searcher {
     edge_.assign(static_cast<size_t>(v * v), kInf);
     auto at = [&](int a, int b) -> int& { return edge_[static_cast<size_t>(a * v + b)]; };
     // Cells come group by group (Shape), so each pair of groups is met once, with
-    // the lower group first, and no pair inside a group is looked at.
-    const std::vector<int>& cells = byGroup_;
-    groupStart_.push_back(static_cast<int>(cells.size()));
+    // the lower group first, and no pair inside a group is looked at. Only cells near
+    // another group's or a painted cell count: a way out of a group leaves it from a
+    // pose over such a cell (a roll moves the block two cells at most) and enters the
+    // other over one, so the nearest pair is always among them.
+    const std::vector<int>& all = byGroup_;
+    std::vector<int>& cells = edgeCells_;
+    std::vector<int>& start = edgeStart_;
+    cells.clear();
+    start.clear();
+    for (int ga = 0; ga < groups; ++ga) {
+      start.push_back(static_cast<int>(cells.size()));
+      const int end = ga + 1 < groups ? groupStart_[static_cast<size_t>(ga) + 1] : static_cast<int>(all.size());
+      for (int i = groupStart_[static_cast<size_t>(ga)]; i < end; ++i) {
+        const int x = all[static_cast<size_t>(i)];
+        const M out = AndNot(near2_[static_cast<size_t>(x)], groupMask_[static_cast<size_t>(ga)]);
+        bool any = false;
+        for (int r = 0; r < W; ++r) any = any || out.w[r];
+        if (any) cells.push_back(x);
+      }
+    }
+    start.push_back(static_cast<int>(cells.size()));
     const size_t fc = static_cast<size_t>(g_.floorCount);
-    for (int ga = 0; ga < groups; ++ga)
-      for (int i = groupStart_[static_cast<size_t>(ga)]; i < groupStart_[static_cast<size_t>(ga) + 1]; ++i) {
+    for (int ga = 0; ga < groups; ++ga) {
+      int toBlock = kInf;
+      for (int i = start[static_cast<size_t>(ga)]; i < start[static_cast<size_t>(ga) + 1]; ++i) {
         const int a = cells[static_cast<size_t>(i)];
-        int& s = at(ga, groups);
-        s = std::min(s, static_cast<int>(far_[Offset(a, node)]));
+        toBlock = std::min(toBlock, static_cast<int>(far_[Offset(a, node)]));
         const uint8_t* row = &cellDist_[static_cast<size_t>(a) * fc];
         for (int gb = ga + 1; gb < groups; ++gb) {
-          int& e = at(ga, gb);
-          for (int j = groupStart_[static_cast<size_t>(gb)]; j < groupStart_[static_cast<size_t>(gb) + 1]; ++j)
+          int e = at(ga, gb);
+          for (int j = start[static_cast<size_t>(gb)]; j < start[static_cast<size_t>(gb) + 1]; ++j)
             e = std::min(e, static_cast<int>(row[cells[static_cast<size_t>(j)]]));
+          at(ga, gb) = e;
         }
       }
+      at(ga, groups) = at(groups, ga) = toBlock;
+      for (int gb = ga + 1; gb < groups; ++gb) at(gb, ga) = at(ga, gb);
+    }
+    // Prim's, each step adding the nearest vertex left (the first of equals).
     std::vector<int>& key = keyScratch_;
     key.assign(static_cast<size_t>(v), kInf);
-    std::vector<bool> in(static_cast<size_t>(v), false);
-    key[static_cast<size_t>(groups)] = 0;
-    int total = 0;
+    inTree_.assign(static_cast<size_t>(v), 0);
+    int pick = groups, total = 0;
+    key[static_cast<size_t>(pick)] = 0;
     for (int step = 0; step < v; ++step) {
-      int pick = -1;
-      for (int x = 0; x < v; ++x)
-        if (!in[static_cast<size_t>(x)] && (pick < 0 || key[static_cast<size_t>(x)] < key[static_cast<size_t>(pick)])) pick = x;
-      in[static_cast<size_t>(pick)] = true;
+      inTree_[static_cast<size_t>(pick)] = 1;
       total += std::max(0, key[static_cast<size_t>(pick)] - (pick == groups ? 0 : 1));
-      for (int x = 0; x < v; ++x)
-        if (!in[static_cast<size_t>(x)]) {
-          const int w = at(std::min(pick, x), std::max(pick, x));
-          key[static_cast<size_t>(x)] = std::min(key[static_cast<size_t>(x)], w);
-        }
+      const int* row = &edge_[static_cast<size_t>(pick * v)];
+      int next = -1;
+      for (int x = 0; x < v; ++x) {
+        if (inTree_[static_cast<size_t>(x)]) continue;
+        int& k = key[static_cast<size_t>(x)];
+        k = std::min(k, row[x]);
+        if (next < 0 || k < key[static_cast<size_t>(next)]) next = x;
+      }
+      if (next < 0) break;
+      pick = next;
     }
     return total;
   }
@@ -739,10 +946,15 @@ class Search final : public Searcher {
     // end in different places: the shortest few are each polished, the best kept.
     Share(kBeamShare);
     std::vector<std::string> found{sol.moves};
-    for (int edgeWeight : {8, 0, 4, 16}) {
-      std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
-      if (!wide.empty()) found.push_back(std::move(wide));
+    for (bool regions : {false, true}) {
+      if (regions && regions_.empty()) break;
+      regionsOff_ = !regions;
+      for (int edgeWeight : {8, 0, 4, 16}) {
+        std::string wide = Beam(startNode, start, counts, opt_.beamWidth, true, true, edgeWeight);
+        if (!wide.empty()) found.push_back(std::move(wide));
+      }
     }
+    regionsOff_ = false;
     Unshare();
     std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -1103,7 +1315,10 @@ class Search final : public Searcher {
   std::vector<uint16_t> farOrder_;
   std::vector<uint8_t> far_;
   std::vector<uint8_t> cellDist_;
-  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_;
+  std::vector<int> groupOf_, byGroup_, groupStart_, edge_, keyScratch_, edgeCells_, edgeStart_;
+  std::vector<M> groupMask_;  // per group of open cells (Shape), its cells
+  std::vector<uint8_t> inTree_;
+  std::vector<M> near2_;      // per cell, the floor cells two steps away or nearer
   std::vector<Entry> table_;
   size_t maxTable_ = 0;
   std::vector<std::pair<int, M>> path_;  // painting landings so far: node, painted after
@@ -1116,6 +1331,8 @@ class Search final : public Searcher {
   uint64_t expansions_ = 0;
   uint64_t tourCuts_ = 0, shapeCuts_ = 0;
   bool big_ = false;
+  bool starveOn_ = true;
+  uint32_t starveTick_ = 0, starveSeen_ = 0, starveDecides_ = 0;
   static constexpr int kMemoBits = 12;
   std::vector<std::pair<uint32_t, int>> countMemo_ = std::vector<std::pair<uint32_t, int>>(size_t{1} << kMemoBits);
 };
@@ -1150,6 +1367,14 @@ SolveOptions HintOptions() {
 Solution Solve(const PoseGraph& graph, const SolveOptions& options) {
   return MakeSearcher(graph, options)->Run(0, std::vector<bool>(static_cast<size_t>(graph.floorCount), false), options);
 }
+
+#ifndef TESSARY_SOLVER_HINTS_ONLY
+Detail::Bounds Detail::BoundsAt(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted) {
+  SolveOptions o;
+  o.tableBytes = 1 << 16;
+  return MakeSearcher(graph, o)->BoundsAt(graph.NodeOf(pose), PaintedOf(graph, isPainted));
+}
+#endif
 
 Solution SolveFrom(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted,
                    const SolveOptions& options) {

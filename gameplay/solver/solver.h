@@ -84,4 +84,17 @@ class Session {
   std::unique_ptr<Impl> impl_;
 };
 
+// The search's bounds on their own, for the tests that hold each against exhaustive
+// search: none may exceed the fewest rolls from the state. Not in the download's
+// build (TESSARY_SOLVER_HINTS_ONLY).
+namespace Detail {
+struct Bounds {
+  int tour = 0;     // the shortest way over a few far open cells
+  int shape = 0;    // the landings that paint one cell or none
+  int regions = 0;  // the windows' least costs, added up (built for big budgets)
+  int all = 0;      // what the search takes: the largest of its bounds
+};
+Bounds BoundsAt(const PoseGraph& graph, const Pose& pose, const std::function<bool(Cell)>& isPainted);
+}  // namespace Detail
+
 }  // namespace Gameplay::Solver

@@ -262,6 +262,59 @@ TEST(SolverTest, BoundsNeverExceedTheMinimumOnRoundAndNarrowBoards) {
   }
 }
 
+// Each of the search's bounds on its own, from the start and from states along random
+// walks on boards of several windows (the regions' bound adds windows up): none
+// exceeds the exhaustive minimum, and each meets it somewhere, so one raised by a
+// single roll fails here.
+TEST(SolverTest, EachBoundAtMostTheMinimumAndSometimesEqual) {
+  const char* boards[] = {
+      "##....\n##....\n######\n######\n....##\nS...##\n",
+      ".####.\n######\n######\n.S###.\n",
+      "##.##\n#####\n#####\nS##..\n",
+      "..###\n#####\n#####\nS###.\n",
+      "S#######\n########\n",
+  };
+  struct Tight {
+    const char* name;
+    int Gameplay::Solver::Detail::Bounds::*bound;
+    int met = 0;
+  } tight[] = {{"tour", &Gameplay::Solver::Detail::Bounds::tour},
+               {"shape", &Gameplay::Solver::Detail::Bounds::shape},
+               {"regions", &Gameplay::Solver::Detail::Bounds::regions},
+               {"all", &Gameplay::Solver::Detail::Bounds::all}};
+  Prng rng(11);
+  int states = 0;
+  for (const char* board : boards) {
+    const Level l = LevelFromAscii(board);
+    const StateGraph g = StateGraph::Build(l, l.Starts().front());
+    for (int walk = 0; walk < 4; ++walk) {
+      int node = 0;
+      uint64_t painted = 1ull << g.nodes[0].cover[0];
+      for (int step = 0; step < 8; ++step) {
+        const int minimum = BruteForce(g, node, painted);
+        if (minimum <= 0) break;
+        const auto b = Gameplay::Solver::Detail::BoundsAt(g, g.nodes[static_cast<size_t>(node)].pose,
+                                                         [&](Cell c) { return (painted >> g.FloorIndexOf(c)) & 1; });
+        ++states;
+        for (Tight& t : tight) {
+          EXPECT_LE(b.*t.bound, minimum) << t.name << "\n" << board << "after " << step << " walks";
+          t.met += b.*t.bound == minimum;
+        }
+        for (int k = rng.Between(1, 4); k > 0; --k) {
+          int t;
+          while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
+          }
+          node = t;
+          for (int c : g.nodes[static_cast<size_t>(node)].cover)
+            if (c >= 0) painted |= 1ull << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(states, 60);
+  for (const Tight& t : tight) EXPECT_GT(t.met, 0) << t.name << " never meets the minimum";
+}
+
 // A budget big enough for the wider look, on a board it does not settle: the answer
 // (its best sequence reworked window by window) still paints everything, keeps above
 // the proven bound and is no longer than what the plain search gives.
