@@ -45,11 +45,11 @@ class HintSearch {
   // Asked slices before a sliced search gives its best way found: four seconds at 60
   // frames a second.
   static constexpr int MaxSlices = 240;
-  // After AskedQuickSlices asked slices (half a second) the player waits on a still
-  // board, and some questions need longer pieces of work than FrameMs holds to be
-  // proved at all: the slices take WaitingMs, which beside a still frame's few ms still
-  // fits a 60 Hz frame.
-  static constexpr int AskedQuickSlices = 30;
+  // Once a question has had AskedQuickSlices asked slices (the tap's own frame, which
+  // also runs the tap) the player waits on a still board: the slices take WaitingMs,
+  // which beside a still frame's few ms still fits a 60 Hz frame. Slices carry on where
+  // the last stopped, so a longer slice only brings the answer sooner.
+  static constexpr int AskedQuickSlices = 1;
   static constexpr double WaitingMs = 8.0;
   // Slices a search ahead runs before it waits to be asked (eight seconds of frames,
   // the idle hint's wait).

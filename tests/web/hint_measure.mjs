@@ -34,7 +34,8 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const ms = (x) => `${x.toFixed(1)} ms`;
+// A level finished by chance before its fast play has no frames to report.
+const ms = (x) => (Number.isFinite(x) ? `${x.toFixed(1)} ms` : "none");
 
 function prefsFor(level) {
   const m = /^level_easy_(\d+)$/.exec(level);
