@@ -6,30 +6,23 @@
 // one, the zeros between them written out.
 //   node wasm_data.mjs IN.wasm OUT.wasm   repacks a file (for measuring)
 
-// An unsigned LEB128 number at `at`: [value, next position].
-function readU32(bytes, at) {
+// A LEB128 number of up to 32 bits at `at`, unsigned or signed: [value, next position].
+function readLeb(bytes, at, signed) {
   let value = 0, shift = 0, byte;
   do {
     byte = bytes[at++];
     value |= (byte & 0x7f) << shift;
     shift += 7;
   } while (byte & 0x80);
-  return [value >>> 0, at];
-}
-
-// A signed LEB128 number of up to 32 bits at `at`: [value, next position].
-function readI32(bytes, at) {
-  let value = 0, shift = 0, byte;
-  do {
-    byte = bytes[at++];
-    value |= (byte & 0x7f) << shift;
-    shift += 7;
-  } while (byte & 0x80);
+  if (!signed) return [value >>> 0, at];
   if (shift < 32 && (byte & 0x40)) value |= -1 << shift;
   return [value, at];
 }
+const readU32 = (bytes, at) => readLeb(bytes, at, false);
+const readI32 = (bytes, at) => readLeb(bytes, at, true);
 
-function u32(value) {
+// The encoders, exported for the test's hand-made modules.
+export function u32(value) {
   const out = [];
   do {
     let byte = value & 0x7f;
@@ -40,7 +33,7 @@ function u32(value) {
   return Buffer.from(out);
 }
 
-function i32(value) {
+export function i32(value) {
   const out = [];
   for (;;) {
     const byte = value & 0x7f;

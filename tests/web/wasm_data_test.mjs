@@ -3,33 +3,14 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import {packData} from "../../apps/web/wasm_data.mjs";
-
-function u32(value) {
-  const out = [];
-  do {
-    let byte = value & 0x7f;
-    value >>>= 7;
-    if (value) byte |= 0x80;
-    out.push(byte);
-  } while (value);
-  return out;
-}
+import {i32, packData, u32} from "../../apps/web/wasm_data.mjs";
 
 // A module of one page of memory, exported as "m", holding `segments` ([offset, bytes]).
 function module(segments) {
   const section = (id, body) => [id, ...u32(body.length), ...body];
   const data = [...u32(segments.length)];
   for (const [offset, bytes] of segments) {
-    // i32.const with the offset as signed LEB128
-    const leb = [];
-    for (let v = offset; ; ) {
-      const byte = v & 0x7f;
-      v >>= 7;
-      if ((v === 0 && !(byte & 0x40)) || (v === -1 && (byte & 0x40))) { leb.push(byte); break; }
-      leb.push(byte | 0x80);
-    }
-    data.push(0x00, 0x41, ...leb, 0x0b, ...u32(bytes.length), ...bytes);
+    data.push(0x00, 0x41, ...i32(offset), 0x0b, ...u32(bytes.length), ...bytes);
   }
   return Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
     ...section(5, [1, 0x00, 1]), ...section(7, [1, 1, 0x6d, 0x02, 0]), ...section(11, data)]);
