@@ -3,11 +3,13 @@
 // It writes index.html, game.js, game.wasm (its data repacked), assets.tar (the files of the assets
 // folder that the game reads, in one bundle, its pictures of 256 colours), manifest.webmanifest
 // with the icons, and sw.js with the page's files and a version made from their contents.
+// Beside each file not packed already it keeps NAME.br, the file at Brotli's best quality.
 // The same inputs give the same bytes, so an unchanged build keeps its version.
 import {execFileSync} from "node:child_process";
 import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 
 import {indexedPicture, palettise, thumbnail} from "./palette.mjs";
 import {packData} from "./wasm_data.mjs";
@@ -124,9 +126,36 @@ function tar(entries) {
 const opt = args();
 fs.mkdirSync(opt.out, {recursive: true});
 const written = new Map();  // page file -> bytes
+// Beside each file that is not packed already goes its Brotli form at the best quality,
+// NAME.br, for a server to send as it is (serve.mjs does, as static servers' Brotli
+// option does): compressing at that quality on each request would be too slow.
+const PACKED = /\.(png|gz)$/;
+const compressed = new Set();  // the .br files
 function put(name, bytes) {
-  fs.writeFileSync(path.join(opt.out, name), bytes);
-  written.set(name, Buffer.from(bytes));
+  const file = path.join(opt.out, name);
+  bytes = Buffer.from(bytes);
+  // An unchanged file keeps its time, so its ETag and its compressed form hold.
+  let same = false;
+  try {
+    same = fs.readFileSync(file).equals(bytes);
+  } catch {
+    same = false;
+  }
+  if (!same) fs.writeFileSync(file, bytes);
+  written.set(name, bytes);
+  if (PACKED.test(name)) return;
+  const br = `${file}.br`;
+  let fresh = false;
+  try {
+    fresh = same && fs.statSync(br).mtimeMs >= fs.statSync(file).mtimeMs;
+  } catch {
+    fresh = false;
+  }
+  if (!fresh) {
+    fs.writeFileSync(br, zlib.brotliCompressSync(bytes, {
+      params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length}}));
+  }
+  compressed.add(`${name}.br`);
 }
 
 put("game.js", fs.readFileSync(path.join(opt.game, "game.js")));
@@ -179,7 +208,7 @@ put("sw.js", worker);
 // The folder holds the page alone: files an earlier build made and this one did not go.
 for (const name of fs.readdirSync(opt.out)) {
   const file = path.join(opt.out, name);
-  if (!written.has(name) && fs.statSync(file).isFile()) fs.rmSync(file);
+  if (!written.has(name) && !compressed.has(name) && fs.statSync(file).isFile()) fs.rmSync(file);
 }
 
 let total = 0;

@@ -3,8 +3,9 @@
 // DIR defaults to build/web/page; port 0 (the default 8080 when free, else any) picks a
 // free one. It prints the address. Files go out with their MIME types (application/wasm
 // for .wasm, which streaming compilation needs), Brotli-compressed when the browser
-// accepts it, and with "no-cache" and an ETag, so a new build is seen on the next load
-// and an unchanged file costs a "not modified".
+// accepts it (the build's NAME.br where there is one, else compressed on the way), and
+// with "no-cache" and an ETag, so a new build is seen on the next load and an unchanged
+// file costs a "not modified".
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -27,6 +28,17 @@ const TYPES = {
 const BROTLI = {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 7}};
 // Already compressed: sent as they are.
 const PACKED = new Set([".png", ".gz"]);
+
+// The build's own Brotli form of `file` (NAME.br beside it, at the best quality), when
+// it is there and not older than the file.
+function precompressed(file, stat) {
+  try {
+    const br = `${file}.br`;
+    return fs.statSync(br).mtimeMs >= stat.mtimeMs ? fs.readFileSync(br) : null;
+  } catch {
+    return null;
+  }
+}
 
 // Starts serving `root`; resolves to {server, url, requests}. `extra` maps more paths
 // ("/remote-config.json") to {type, body} (tests serve documents beside the page);
@@ -75,7 +87,7 @@ export function serve(root, port = 0, extra = {}) {
     if (!PACKED.has(path.extname(file)) && /\bbr\b/.test(request.headers["accept-encoding"] || "")) {
       let entry = compressed.get(file);
       if (!entry || entry.mtime !== stat.mtimeMs) {
-        entry = {mtime: stat.mtimeMs, bytes: zlib.brotliCompressSync(body, BROTLI)};
+        entry = {mtime: stat.mtimeMs, bytes: precompressed(file, stat) ?? zlib.brotliCompressSync(body, BROTLI)};
         compressed.set(file, entry);
       }
       body = entry.bytes;

@@ -55,7 +55,8 @@ const marks = (page) => page.evaluate((names) => {
 
 // --- Payload ---
 function payload(folder, title) {
-  const files = fs.readdirSync(folder).filter((f) => fs.statSync(path.join(folder, f)).isFile());
+  // NAME.br is NAME's Brotli form, which the server sends in its place.
+  const files = fs.readdirSync(folder).filter((f) => !f.endsWith(".br") && fs.statSync(path.join(folder, f)).isFile());
   let raw = 0, brotli = 0;
   console.log(title);
   for (const f of files.sort()) {
