@@ -61,6 +61,18 @@ int BruteForce(const StateGraph& g, int from, uint64_t painted) {
 
 int BruteForce(const Level& l) { return BruteForce(StateGraph::Build(l, l.Starts().front()), 0, 0); }
 
+// `rolls` random rolls from `node`, each cell the block lands on added to `painted`.
+void RollAtRandom(const StateGraph& g, Prng& rng, int rolls, int& node, uint64_t& painted) {
+  for (; rolls > 0; --rolls) {
+    int t;
+    while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
+    }
+    node = t;
+    for (int c : g.nodes[static_cast<size_t>(node)].cover)
+      if (c >= 0) painted |= 1ull << c;
+  }
+}
+
 TEST(SolverTest, KnownMinimums) {
   struct Case { const char* name; const char* board; int rolls; };
   const Case cases[] = {
@@ -118,14 +130,7 @@ TEST(SolverTest, FromAnyStateMatchesExhaustiveSearch) {
     const StateGraph g = StateGraph::Build(l, l.Starts().front());
     int node = 0;
     uint64_t painted = 1ull << g.nodes[0].cover[0];
-    for (int k = rng.Between(1, 8); k > 0; --k) {
-      int t;
-      while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
-      }
-      node = t;
-      for (int c : g.nodes[static_cast<size_t>(node)].cover)
-        if (c >= 0) painted |= 1ull << c;
-    }
+    RollAtRandom(g, rng, rng.Between(1, 8), node, painted);
     const Pose pose = g.nodes[static_cast<size_t>(node)].pose;
     const Solution s = SolveFrom(g, pose, [&](Cell c) { return (painted >> g.FloorIndexOf(c)) & 1; });
     ASSERT_EQ(s.status, Solution::Status::Optimal) << LevelToAscii(l);
@@ -250,14 +255,7 @@ TEST(SolverTest, BoundsNeverExceedTheMinimumOnRoundAndNarrowBoards) {
       const Solution cut = SolveFrom(g, pose, [&](Cell c) { return (painted >> g.FloorIndexOf(c)) & 1; }, {0});
       EXPECT_LE(cut.lowerBound, minimum) << board << "after " << step << " rolls";
       EXPECT_GE(cut.rolls, minimum) << board << "after " << step << " rolls";
-      for (int k = rng.Between(1, 3); k > 0; --k) {
-        int t;
-        while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
-        }
-        node = t;
-        for (int c : g.nodes[static_cast<size_t>(node)].cover)
-          if (c >= 0) painted |= 1ull << c;
-      }
+      RollAtRandom(g, rng, rng.Between(1, 3), node, painted);
     }
   }
 }
@@ -300,14 +298,7 @@ TEST(SolverTest, EachBoundAtMostTheMinimumAndSometimesEqual) {
           EXPECT_LE(b.*t.bound, minimum) << t.name << "\n" << board << "after " << step << " walks";
           t.met += b.*t.bound == minimum;
         }
-        for (int k = rng.Between(1, 4); k > 0; --k) {
-          int t;
-          while ((t = g.nodes[static_cast<size_t>(node)].next[static_cast<size_t>(rng.Below(4))]) < 0) {
-          }
-          node = t;
-          for (int c : g.nodes[static_cast<size_t>(node)].cover)
-            if (c >= 0) painted |= 1ull << c;
-        }
+        RollAtRandom(g, rng, rng.Between(1, 4), node, painted);
       }
     }
   }
